@@ -1,0 +1,74 @@
+# Orvanne Notes: set-up, build, run and test.
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+
+APT_PACKAGES := ca-certificates cmake g++ make pkg-config git \
+	chromium xvfb xauth \
+	libgtest-dev googletest \
+	libwebkit2gtk-4.1-dev webkit2gtk-driver libgtk-3-dev \
+	libsecret-1-dev gnome-keyring dbus dbus-x11 \
+	nlohmann-json3-dev libbrotli-dev brotli
+
+BUILD_DIR := build/desktop
+WEB_DIST := packages/app/dist
+STAMPS := .make
+NODE_MIN_MAJOR := 20
+
+.PHONY: run run-web test test-unit test-native test-e2e bench deps web desktop clean
+
+deps: $(STAMPS)/apt $(STAMPS)/npm
+
+# Debian packages: installs only what is missing.
+$(STAMPS)/apt: Makefile
+	@mkdir -p $(STAMPS)
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing Debian packages:" $$missing; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	@if ! command -v node >/dev/null || [ $$(node -p 'process.versions.node.split(".")[0]') -lt $(NODE_MIN_MAJOR) ]; then \
+		echo "Node.js $(NODE_MIN_MAJOR) or later is needed; installing Debian's nodejs and npm"; \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; \
+	fi
+	@touch $@
+
+$(STAMPS)/npm: package-lock.json packages/app/package.json package.json $(STAMPS)/apt
+	@mkdir -p $(STAMPS)
+	npm ci --no-audit --no-fund
+	@touch $@
+
+web: deps
+	npm run build --silent -w packages/app
+
+desktop: deps
+	cmake -S apps/desktop -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD_DIR) -j$$(nproc)
+
+run: web desktop
+	@if [ -x $(BUILD_DIR)/shell/orvanne-notes ]; then \
+		$(BUILD_DIR)/shell/orvanne-notes; \
+	else \
+		$(MAKE) --no-print-directory serve-web; \
+	fi
+
+run-web: web serve-web
+
+serve-web:
+	node scripts/serve.js $(WEB_DIST)
+
+test: web desktop test-unit test-native test-e2e
+
+test-unit:
+	npm test --silent -w packages/app
+
+test-native:
+	cd $(BUILD_DIR) && ctest --output-on-failure
+
+test-e2e:
+	node --test --test-concurrency=4 tests/e2e/
+
+bench: web desktop
+	node bench/run.js
+
+clean:
+	rm -rf build $(WEB_DIST) $(STAMPS)

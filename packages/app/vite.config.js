@@ -1,0 +1,23 @@
+import { defineConfig } from 'vite';
+import { fileURLToPath } from 'node:url';
+
+const here = (p) => fileURLToPath(new URL(p, import.meta.url));
+
+export default defineConfig({
+  root: here('./frame'),
+  base: './',
+  publicDir: here('./public'),
+  build: {
+    outDir: here('./dist'),
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    chunkSizeWarningLimit: 4096,
+  },
+  server: { host: '127.0.0.1' },
+  test: {
+    root: here('.'),
+    include: ['**/*.test.{js,jsx}'],
+    exclude: ['node_modules/**', 'dist/**'],
+    environment: 'node',
+  },
+});
