@@ -1,0 +1,98 @@
+// @vitest-environment jsdom
+import 'fake-indexeddb/auto';
+import { act, createElement } from 'react';
+import { createRoot } from 'react-dom/client';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as Y from 'yjs';
+import { boardsMap, createNote, getNoteText, updateNote, workspaceDoc } from './store.js';
+import { useBoardsVersion, useContentVersion, useWorkspaceVersion } from './hooks.js';
+import { WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
+import { IndexeddbPersistence } from 'y-indexeddb';
+
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+/** Mounts one probe per hook and counts the renders each one causes. */
+function mountProbes() {
+  const renders = { workspace: 0, content: 0, boards: 0 };
+  const probe = (name, hook) =>
+    function Probe() {
+      hook();
+      renders[name] += 1;
+      return null;
+    };
+  const container = document.createElement('div');
+  const root = createRoot(container);
+  act(() => {
+    root.render([
+      createElement(probe('workspace', useWorkspaceVersion), { key: 'w' }),
+      createElement(probe('content', useContentVersion), { key: 'c' }),
+      createElement(probe('boards', useBoardsVersion), { key: 'b' }),
+    ]);
+  });
+  const reset = () => Object.keys(renders).forEach((k) => (renders[k] = 0));
+  reset();
+  return { renders, reset, unmount: () => act(() => root.unmount()) };
+}
+
+let mounted;
+afterEach(() => {
+  mounted?.unmount();
+  mounted = null;
+  vi.useRealTimers();
+});
+
+describe('change hooks', () => {
+  it('re-render once when the stored state loads, only for components mounted before', async () => {
+    mounted = mountProbes();
+    await act(async () => {
+      await whenSynced;
+    });
+    await act(() => new Promise((r) => setTimeout(r, 350)));
+    expect(mounted.renders).toEqual({ workspace: 1, content: 1, boards: 0 });
+    const later = mountProbes();
+    await act(() => new Promise((r) => setTimeout(r, 350)));
+    expect(later.renders).toEqual({ workspace: 0, content: 0, boards: 0 });
+    later.unmount();
+  });
+
+  it('follows renames at once, debounces typing and keeps boards apart', () => {
+    vi.useFakeTimers();
+    const id = createNote({ title: 'A' });
+    mounted = mountProbes();
+    act(() => updateNote(id, { title: 'B' }));
+    expect(mounted.renders).toEqual({ workspace: 1, content: 0, boards: 0 });
+
+    mounted.reset();
+    for (let i = 0; i < 10; i++) {
+      act(() => getNoteText(id).insert(0, 'x'));
+      act(() => vi.advanceTimersByTime(100));
+    }
+    expect(mounted.renders.content).toBe(0);
+    act(() => vi.advanceTimersByTime(200));
+    expect(mounted.renders).toEqual({ workspace: 0, content: 1, boards: 0 });
+
+    mounted.reset();
+    act(() => {
+      const board = new Y.Map();
+      board.set('name', 'Projet');
+      boardsMap.set('b1', board);
+    });
+    expect(mounted.renders).toEqual({ workspace: 0, content: 0, boards: 1 });
+  });
+});
+
+describe('local persistence', () => {
+  it('stores every change so that a new page finds it', async () => {
+    await whenSynced;
+    const id = createNote({ title: 'Gardée', content: 'texte' });
+    await new Promise((r) => setTimeout(r, 50));
+    const reopened = new Y.Doc();
+    const again = new IndexeddbPersistence(WORKSPACE_DB_NAME, reopened);
+    await again.whenSynced;
+    expect(reopened.getMap('notes').get(id).get('title')).toBe('Gardée');
+    expect(reopened.getMap('contents').get(id).toString()).toBe('texte');
+    await again.destroy();
+    expect(workspacePersistence.name).toBe('orvanne-notes-workspace');
+    expect(workspaceDoc).toBe(workspacePersistence.doc);
+  });
+});
