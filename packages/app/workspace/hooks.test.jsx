@@ -1,13 +1,34 @@
 // @vitest-environment jsdom
-import 'fake-indexeddb/auto';
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, createNote, getNoteText, updateNote, workspaceDoc } from './store.js';
+import { boardsMap, createNote, getNoteText, updateNote } from './store.js';
 import { useBoardsVersion, useContentVersion, useWorkspaceVersion } from './hooks.js';
-import { WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
-import { IndexeddbPersistence } from 'y-indexeddb';
+import { workspacePersistence } from './persistence.js';
+
+// The database is played by a stand-in whose "synced" moment the test chooses.
+vi.hoisted(() => {
+  globalThis.indexedDB ??= {};
+});
+vi.mock('y-indexeddb', async () => {
+  const { Observable } = await import('lib0/observable');
+  class IndexeddbPersistence extends Observable {
+    constructor(name, doc) {
+      super();
+      this.name = name;
+      this.doc = doc;
+      this.synced = false;
+      this._db = new Promise(() => {});
+      this.whenSynced = new Promise((resolve) => this.on('synced', () => resolve(this)));
+    }
+    finishLoading() {
+      this.synced = true;
+      this.emit('synced', [this]);
+    }
+  }
+  return { IndexeddbPersistence };
+});
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -42,15 +63,15 @@ afterEach(() => {
 });
 
 describe('change hooks', () => {
-  it('re-render once when the stored state loads, only for components mounted before', async () => {
+  it('re-render once when the stored state loads, only for components mounted before', () => {
+    vi.useFakeTimers();
     mounted = mountProbes();
-    await act(async () => {
-      await whenSynced;
-    });
-    await act(() => new Promise((r) => setTimeout(r, 350)));
+    act(() => workspacePersistence.finishLoading());
+    expect(mounted.renders).toEqual({ workspace: 1, content: 0, boards: 0 });
+    act(() => vi.advanceTimersByTime(300));
     expect(mounted.renders).toEqual({ workspace: 1, content: 1, boards: 0 });
     const later = mountProbes();
-    await act(() => new Promise((r) => setTimeout(r, 350)));
+    act(() => vi.advanceTimersByTime(300));
     expect(later.renders).toEqual({ workspace: 0, content: 0, boards: 0 });
     later.unmount();
   });
@@ -78,21 +99,5 @@ describe('change hooks', () => {
       boardsMap.set('b1', board);
     });
     expect(mounted.renders).toEqual({ workspace: 0, content: 0, boards: 1 });
-  });
-});
-
-describe('local persistence', () => {
-  it('stores every change so that a new page finds it', async () => {
-    await whenSynced;
-    const id = createNote({ title: 'Gardée', content: 'texte' });
-    await new Promise((r) => setTimeout(r, 50));
-    const reopened = new Y.Doc();
-    const again = new IndexeddbPersistence(WORKSPACE_DB_NAME, reopened);
-    await again.whenSynced;
-    expect(reopened.getMap('notes').get(id).get('title')).toBe('Gardée');
-    expect(reopened.getMap('contents').get(id).toString()).toBe('texte');
-    await again.destroy();
-    expect(workspacePersistence.name).toBe('orvanne-notes-workspace');
-    expect(workspaceDoc).toBe(workspacePersistence.doc);
   });
 });

@@ -1,0 +1,73 @@
+// @vitest-environment jsdom
+import { createElement as h } from 'react';
+import { renderToStaticMarkup } from 'react-dom/server';
+import { describe, expect, it } from 'vitest';
+import * as icons from './icons.jsx';
+
+function svgOf(element) {
+  const host = document.createElement('div');
+  host.innerHTML = renderToStaticMarkup(element);
+  return host.firstElementChild;
+}
+
+const NAMED_ICONS = [
+  'PlusIcon', 'MinusIcon', 'TargetIcon', 'TypeIcon', 'HashIcon', 'ListIcon', 'FileTextIcon', 'FolderIcon',
+  'FolderPlusIcon', 'StarIcon', 'PinIcon', 'ArchiveIcon', 'TrashIcon', 'SearchIcon', 'WaypointsIcon',
+  'SettingsIcon', 'SunIcon', 'MoonIcon', 'PanelLeftIcon', 'PanelRightIcon', 'CloseIcon', 'LinkIcon',
+  'EllipsisIcon', 'DownloadIcon', 'UploadIcon', 'CommandIcon', 'EyeIcon', 'CodeIcon', 'TagIcon',
+  'PencilIcon', 'FolderInputIcon', 'SparklesIcon', 'ImageIcon', 'PrinterIcon', 'KanbanIcon', 'MicIcon',
+  'GripIcon', 'CheckIcon', 'GanttIcon', 'ChartColumnIcon', 'HouseIcon', 'ClockIcon', 'HistoryIcon',
+  'LogOutIcon', 'MenuIcon', 'CalendarIcon', 'ChevronIcon', 'VexloEyeIcon', 'VexloPanelIcon',
+];
+
+describe('interface icons', () => {
+  it.each(NAMED_ICONS)('%s draws a hidden svg in the current colour', (name) => {
+    const svg = svgOf(h(icons[name]));
+    expect(svg.tagName).toBe('svg');
+    expect(svg.getAttribute('aria-hidden')).toBe('true');
+    expect(svg.getAttribute('stroke')).toBe('currentColor');
+    expect(svg.children.length).toBeGreaterThan(0);
+  });
+
+  it.each([
+    [{}, '16', '1.8'],
+    [{ width: 24 }, '24', '1.6'],
+    [{ width: 23 }, '23', '1.8'],
+    [{ height: 30 }, '30', '1.6'],
+    [{ width: 12, height: 40 }, '12', '1.8'],
+    [{ width: '32' }, '32', '1.6'],
+  ])('size and stroke for %o', (props, size, stroke) => {
+    const svg = svgOf(h(icons.PlusIcon, props));
+    expect(svg.getAttribute('width')).toBe(size);
+    expect(svg.getAttribute('height')).toBe(size);
+    expect(svg.getAttribute('stroke-width')).toBe(stroke);
+  });
+
+  it('fills only when filled, and passes other props on last', () => {
+    expect(svgOf(h(icons.StarIcon)).getAttribute('fill')).toBe('none');
+    expect(svgOf(h(icons.StarIcon, { filled: true })).getAttribute('fill')).toBe('currentColor');
+    const svg = svgOf(h(icons.StarIcon, { strokeWidth: 3, className: 'x', 'data-k': 'v' }));
+    expect(svg.getAttribute('stroke-width')).toBe('3');
+    expect(svg.getAttribute('class')).toContain('x');
+    expect(svg.getAttribute('data-k')).toBe('v');
+  });
+
+  it('turns the chevron down when open and keeps the caller style', () => {
+    const closed = svgOf(h(icons.ChevronIcon));
+    const open = svgOf(h(icons.ChevronIcon, { open: true, style: { opacity: 0.5 } }));
+    expect(closed.style.transform).toBe('none');
+    expect(closed.style.transition).toBe('transform .15s');
+    expect(open.style.transform).toBe('rotate(90deg)');
+    expect(open.style.transition).toBe('transform .15s');
+    expect(open.style.opacity).toBe('0.5');
+  });
+
+  it('draws the assistant-service eyes with and without a pupil', () => {
+    const eye = svgOf(h(icons.VexloEyeIcon));
+    const panel = svgOf(h(icons.VexloPanelIcon));
+    expect(eye.getAttribute('width')).toBe('18');
+    expect(eye.getAttribute('stroke-width')).toBe('1.7');
+    expect([...eye.querySelectorAll('circle')].map((c) => c.getAttribute('r'))).toEqual(['3.2', '0.9']);
+    expect([...panel.querySelectorAll('circle')].map((c) => c.getAttribute('r'))).toEqual(['2.8']);
+  });
+});

@@ -1,0 +1,20 @@
+import 'fake-indexeddb/auto';
+import { expect, it } from 'vitest';
+import * as Y from 'yjs';
+import { IndexeddbPersistence } from 'y-indexeddb';
+import { createNote, workspaceDoc } from './store.js';
+import { WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
+
+it('stores every change so that a new page finds it', async () => {
+  await whenSynced;
+  const id = createNote({ title: 'Gardée', content: 'texte' });
+  await new Promise((r) => setTimeout(r, 50));
+  const reopened = new Y.Doc();
+  const again = new IndexeddbPersistence(WORKSPACE_DB_NAME, reopened);
+  await again.whenSynced;
+  expect(reopened.getMap('notes').get(id).get('title')).toBe('Gardée');
+  expect(reopened.getMap('contents').get(id).toString()).toBe('texte');
+  await again.destroy();
+  expect(workspacePersistence.name).toBe('orvanne-notes-workspace');
+  expect(workspaceDoc).toBe(workspacePersistence.doc);
+});
