@@ -1,11 +1,13 @@
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
+import { renderBlockingEntry } from './vite/render-blocking-entry.js';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 
 export default defineConfig({
   root: here('./frame'),
   base: './',
+  plugins: [renderBlockingEntry()],
   publicDir: here('./public'),
   build: {
     outDir: here('./dist'),

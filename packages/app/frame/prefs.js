@@ -1,0 +1,125 @@
+// Appearance preferences: stored in local storage, written onto the root element, broadcast to subscribers.
+import { useSyncExternalStore } from 'react';
+
+export const PREFS_KEY = 'orvanne.prefs';
+
+export const DEFAULT_PREFS = Object.freeze({
+  theme: 'system',
+  fontSize: 16,
+  fontFamily: 'sans',
+  editorWidth: 72,
+  density: 'comfortable',
+  showMdExtension: true,
+});
+
+export const EDITOR_FONT_STACKS = Object.freeze({
+  sans: "'Neue Haas Grotesk Text Pro', 'neue-haas-grotesk-text', 'Helvetica Neue', Helvetica, Arial, sans-serif",
+  serif: "'Iowan Old Style', 'Charter', Georgia, 'Times New Roman', serif",
+  mono: "'JetBrains Mono', 'SF Mono', 'Cascadia Code', Menlo, Consolas, monospace",
+});
+
+export const THEMES = Object.freeze(['light', 'dark', 'system']);
+export const DENSITIES = Object.freeze(['comfortable', 'compact']);
+export const FONT_SIZE_RANGE = Object.freeze({ min: 13, max: 22 });
+export const EDITOR_WIDTH_RANGE = Object.freeze({ min: 50, max: 120 });
+
+const isNumberIn = (value, { min, max }) =>
+  typeof value === 'number' && Number.isFinite(value) && value >= min && value <= max;
+
+const FIELD_CHECKS = {
+  theme: (value) => THEMES.includes(value),
+  fontSize: (value) => isNumberIn(value, FONT_SIZE_RANGE),
+  fontFamily: (value) => Object.prototype.hasOwnProperty.call(EDITOR_FONT_STACKS, value),
+  editorWidth: (value) => isNumberIn(value, EDITOR_WIDTH_RANGE),
+  density: (value) => DENSITIES.includes(value),
+  showMdExtension: (value) => typeof value === 'boolean',
+};
+
+/** Overlays the known, valid fields of a value on the defaults; anything else keeps its default. */
+export function sanitizePrefs(value) {
+  const source = value && typeof value === 'object' && !Array.isArray(value) ? value : {};
+  const prefs = { ...DEFAULT_PREFS };
+  for (const [field, isValid] of Object.entries(FIELD_CHECKS)) {
+    if (isValid(source[field])) prefs[field] = source[field];
+  }
+  return prefs;
+}
+
+function storage() {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/** Reads the stored preferences over the defaults; unreadable or unknown values give the defaults. */
+export function loadPrefs() {
+  try {
+    const raw = storage()?.getItem(PREFS_KEY);
+    if (raw == null) return { ...DEFAULT_PREFS };
+    return sanitizePrefs(JSON.parse(raw));
+  } catch {
+    return { ...DEFAULT_PREFS };
+  }
+}
+
+const darkSchemeQuery =
+  typeof window !== 'undefined' && typeof window.matchMedia === 'function'
+    ? window.matchMedia('(prefers-color-scheme: dark)')
+    : null;
+
+let currentPrefs = loadPrefs();
+const prefsListeners = new Set();
+
+/** The preferences in force. */
+export function getPrefs() {
+  return currentPrefs;
+}
+
+/** The theme actually shown: "system" follows the dark colour-scheme query. */
+export function effectiveTheme(prefs = currentPrefs) {
+  const { theme } = sanitizePrefs(prefs);
+  if (theme === 'light' || theme === 'dark') return theme;
+  return darkSchemeQuery?.matches ? 'dark' : 'light';
+}
+
+/** Writes the theme, density and editor variables of the preferences onto the root element. */
+export function applyPrefs(prefs = currentPrefs) {
+  if (typeof document === 'undefined') return;
+  const safe = sanitizePrefs(prefs);
+  const root = document.documentElement;
+  root.setAttribute('data-theme', effectiveTheme(safe));
+  root.setAttribute('data-density', safe.density);
+  root.style.setProperty('--editor-font-size', `${safe.fontSize}px`);
+  root.style.setProperty('--editor-width', `${safe.editorWidth}ch`);
+  root.style.setProperty('--editor-font-family', EDITOR_FONT_STACKS[safe.fontFamily]);
+}
+
+/** Changes some preferences: stores the whole result, applies it and tells the subscribers. */
+export function setPrefs(partial) {
+  currentPrefs = sanitizePrefs({ ...currentPrefs, ...partial });
+  try {
+    storage()?.setItem(PREFS_KEY, JSON.stringify(currentPrefs));
+  } catch {
+    // A full or blocked storage keeps the change for this page only.
+  }
+  applyPrefs(currentPrefs);
+  for (const listener of [...prefsListeners]) listener(currentPrefs);
+}
+
+/** Calls the listener after every change of the preferences; returns the unsubscribe function. */
+export function subscribePrefs(listener) {
+  prefsListeners.add(listener);
+  return () => prefsListeners.delete(listener);
+}
+
+/** The preferences in force, re-rendering the component after every change. */
+export function usePrefs() {
+  return useSyncExternalStore(subscribePrefs, getPrefs, getPrefs);
+}
+
+darkSchemeQuery?.addEventListener?.('change', () => {
+  if (currentPrefs.theme === 'system') applyPrefs(currentPrefs);
+});
+applyPrefs(currentPrefs);
