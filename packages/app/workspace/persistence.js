@@ -17,7 +17,15 @@ function openPersistence() {
   }
   try {
     const persistence = new IndexeddbPersistence(WORKSPACE_DB_NAME, workspaceDoc);
-    persistence._db.catch((err) => reportFailure(err));
+    persistence._db.catch((err) => {
+      // The library's own chain on the same promise rejects unhandled; the frame reports this error.
+      if (typeof window !== 'undefined') {
+        window.addEventListener('unhandledrejection', (event) => {
+          if (event.reason === err) event.preventDefault();
+        });
+      }
+      reportFailure(err);
+    });
     return persistence;
   } catch (err) {
     reportFailure(err);

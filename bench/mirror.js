@@ -1,0 +1,149 @@
+// The Markdown mirror over a workspace of 10,000 notes (about 2 KB each) in 200 folders, against a
+// real temporary directory through a small Node adapter that plays the desktop program's file-system
+// commands (arguments and answers go through JSON as over the bridge). Times a pass when nothing
+// changed (it must write nothing) and a pass after one note changed, each beside a plain directory
+// walk with stat of the same tree. Prints figures.
+// Run from the repository root: node bench/mirror.js
+import { mkdtemp, mkdir, readdir, readFile, rm, stat, writeFile, access } from 'node:fs/promises';
+import { cpus, tmpdir } from 'node:os';
+import { join, resolve, sep } from 'node:path';
+import 'fake-indexeddb/auto';
+
+const NOTE_COUNT = 10_000;
+const FOLDER_COUNT = 200;
+const NOTE_BYTES = 2_000;
+const RUNS = 7;
+const SCOPE = 'OrvanneNotes';
+
+const documents = await mkdtemp(join(tmpdir(), 'orvanne-mirror-bench-'));
+const scopeDir = join(documents, SCOPE);
+const counts = new Map();
+
+function inScope(path) {
+  const full = resolve(documents, path);
+  if (full !== scopeDir && !full.startsWith(scopeDir + sep)) throw `forbidden path: ${path}`;
+  return full;
+}
+
+const commands = {
+  'plugin:fs|mkdir': ({ path, options }) => mkdir(inScope(path), { recursive: Boolean(options?.recursive) }).then(() => null),
+  'plugin:fs|read_dir': async ({ path }) =>
+    (await readdir(inScope(path), { withFileTypes: true })).map((d) => ({
+      name: d.name,
+      isDirectory: d.isDirectory(),
+      isFile: d.isFile(),
+      isSymlink: d.isSymbolicLink(),
+    })),
+  'plugin:fs|stat': async ({ path }) => {
+    const s = await stat(inScope(path));
+    return { isFile: s.isFile(), isDirectory: s.isDirectory(), isSymlink: false, size: s.size, mtime: Math.floor(s.mtimeMs) };
+  },
+  'plugin:fs|read_text_file': ({ path }) => readFile(inScope(path), 'utf8'),
+  'plugin:fs|write_text_file': ({ path, data }) => writeFile(inScope(path), data).then(() => null),
+  'plugin:fs|write_file': ({ path, data }) => writeFile(inScope(path), Buffer.from(data, 'base64')).then(() => null),
+  'plugin:fs|exists': ({ path }) => access(inScope(path)).then(() => true, () => false),
+  'plugin:fs|remove': ({ path, options }) => rm(inScope(path), { recursive: Boolean(options?.recursive) }).then(() => null),
+};
+
+globalThis.window = globalThis;
+globalThis.__ORVANNE_BRIDGE__ = {
+  async invoke(cmd, args) {
+    counts.set(cmd, (counts.get(cmd) ?? 0) + 1);
+    const play = commands[cmd];
+    if (!play) throw `Command ${cmd} not found`;
+    try {
+      return JSON.parse(JSON.stringify((await play(JSON.parse(JSON.stringify(args)))) ?? null));
+    } catch (err) {
+      throw typeof err === 'string' ? err : String(err?.message ?? err);
+    }
+  },
+  callback: () => 0,
+  forget: () => {},
+};
+const storage = new Map();
+globalThis.localStorage = {
+  getItem: (k) => (storage.has(k) ? storage.get(k) : null),
+  setItem: (k, v) => storage.set(k, String(v)),
+  removeItem: (k) => storage.delete(k),
+};
+
+const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/store.js');
+const { whenSynced } = await import('../packages/app/workspace/persistence.js');
+const { syncMirror } = await import('../packages/app/workspace/mirror.js');
+
+const WORDS = 'projet réunion idée plan suivi budget équipe client design serveur sauvegarde réseau lecture voyage recette sport'.split(' ');
+function markdown(i) {
+  let text = `# Note ${i}\n\n`;
+  for (let k = 0; text.length < NOTE_BYTES; k++) text += `${WORDS[(i * 7 + k * 3) % WORDS.length]}${k % 12 === 11 ? '.\n' : ' '}`;
+  return text;
+}
+
+async function walkWithStat(dir) {
+  let files = 0;
+  const entries = await readdir(dir, { withFileTypes: true });
+  const stats = [];
+  for (const e of entries) {
+    const path = join(dir, e.name);
+    if (e.isDirectory()) files += await walkWithStat(path);
+    else stats.push(stat(path));
+  }
+  await Promise.all(stats);
+  return files + stats.length;
+}
+
+async function timed(fn) {
+  const start = performance.now();
+  await fn();
+  return performance.now() - start;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const writes = () => (counts.get('plugin:fs|write_text_file') ?? 0) + (counts.get('plugin:fs|remove') ?? 0);
+const ms = (v) => `${v.toFixed(0).padStart(6)} ms`;
+
+try {
+  await whenSynced;
+  transact(() => {
+    const folders = Array.from({ length: FOLDER_COUNT }, (_, k) => createFolder(`Dossier ${String(k).padStart(3, '0')}`));
+    for (let i = 0; i < NOTE_COUNT; i++) {
+      createNote({ title: `Note ${String(i).padStart(5, '0')}`, content: markdown(i), folderId: folders[i % FOLDER_COUNT] });
+    }
+  });
+
+  const first = await timed(syncMirror);
+  const written = counts.get('plugin:fs|write_text_file') ?? 0;
+
+  const idle = [];
+  const walks = [];
+  let idleWrites = 0;
+  for (let r = 0; r < RUNS; r++) {
+    walks.push(await timed(() => walkWithStat(scopeDir)));
+    const before = writes();
+    idle.push(await timed(syncMirror));
+    idleWrites += writes() - before;
+  }
+
+  const changed = [];
+  let changedWrites = 0;
+  const notes = listNotes();
+  for (let r = 0; r < RUNS; r++) {
+    const note = notes[(r * 1_237) % notes.length];
+    setNoteContent(note.id, `${getNoteContent(note.id)}\nLigne ajoutée ${r}.`);
+    const before = writes();
+    changed.push(await timed(syncMirror));
+    changedWrites += writes() - before;
+  }
+  const fileCount = await walkWithStat(scopeDir);
+  const walk = median(walks);
+
+  console.log(`Markdown mirror, ${NOTE_COUNT} notes of about ${NOTE_BYTES} bytes in ${FOLDER_COUNT} folders (${fileCount} files)`);
+  console.log(`Node ${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}, median of ${RUNS} runs, real directory in ${tmpdir()}`);
+  console.log('');
+  console.log(`first pass (writes every file)      ${ms(first)}   ${written} files written`);
+  console.log(`plain walk: list + stat the tree    ${ms(walk)}`);
+  console.log(`pass, nothing changed               ${ms(median(idle))}   ${(median(idle) / walk).toFixed(1)} x walk   writes/removes: ${idleWrites}`);
+  console.log(`pass, one note changed              ${ms(median(changed))}   ${(median(changed) / walk).toFixed(1)} x walk   writes/removes: ${changedWrites} over ${RUNS} passes`);
+  if (idleWrites !== 0 || changedWrites !== RUNS) process.exitCode = 1;
+} finally {
+  await rm(documents, { recursive: true, force: true });
+}

@@ -1,0 +1,7 @@
+// Writing-assistant panel: not built yet.
+import { ComingSoon } from '../frame/ComingSoon.jsx';
+
+/** The writing assistant for the open note. */
+export function AssistantPanel({ onClose }) {
+  return <ComingSoon title="Assistant d'écriture" onClose={onClose} />;
+}

@@ -1,0 +1,1 @@
+// Copy of selected table cells: not built yet.

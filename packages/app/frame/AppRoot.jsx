@@ -1,0 +1,8 @@
+import { AppFrame } from './AppFrame.jsx';
+import { AuthGate } from './AuthGate.jsx';
+import { isWeb } from './auth.js';
+
+/** The root: the sign-in gate in a plain web page, the frame at once inside the desktop shell. */
+export function AppRoot() {
+  return isWeb ? <AuthGate /> : <AppFrame />;
+}

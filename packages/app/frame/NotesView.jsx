@@ -1,0 +1,50 @@
+import { NoteView } from '../editor/NoteView.jsx';
+import { ContextPanel } from '../editor/ContextPanel.jsx';
+import { AiBubble } from '../assistant/AiBubble.jsx';
+import { useAiSettings } from '../assistant/ai-settings.js';
+import { EmptyCard } from './EmptyCard.jsx';
+import { NoteTabs } from './NoteTabs.jsx';
+import { PanelLeftIcon } from './icons.jsx';
+
+/** The notes view: tabs over the open note (or the empty card), then the context panel. */
+export function NotesView({ frame, tabDescriptors, noteExists }) {
+  const ai = useAiSettings();
+  const { tabs, currentNoteId } = frame;
+  return (
+    <>
+      <main className="main">
+        {!frame.sidebarVisible && (
+          <button
+            type="button"
+            className="icon-btn sidebar-reveal"
+            title="Afficher la barre latérale (⌘\)"
+            aria-label="Afficher la barre latérale"
+            onClick={() => frame.setSidebarVisible(true)}
+          >
+            <PanelLeftIcon />
+          </button>
+        )}
+        <NoteTabs tabs={tabDescriptors} active={tabs.active} onSelect={tabs.selectTab} onClose={tabs.closeTab} onAdd={tabs.addTab} />
+        {noteExists ? (
+          <NoteView
+            noteId={currentNoteId}
+            viewMode={frame.viewMode}
+            onViewModeChange={frame.setViewMode}
+            onNavigate={tabs.openInActiveTab}
+            onTagClick={frame.filterByTag}
+            onClose={tabs.clearActiveTab}
+            rightPanelOpen={frame.rightPanelOpen}
+            onToggleRightPanel={frame.toggleRightPanel}
+            onEditorViewReady={frame.setEditorView}
+          />
+        ) : (
+          <EmptyCard onNewNote={frame.newNoteInActiveTab} onOpenPalette={frame.openPalette} />
+        )}
+        {noteExists && ai.enabled && ai.bubble && <AiBubble onOpen={frame.openAiPanel} />}
+      </main>
+      {frame.rightPanelOpen && noteExists && (
+        <ContextPanel noteId={currentNoteId} onNavigate={tabs.openInActiveTab} onTagClick={frame.filterByTag} onOutlineClick={frame.jumpToHeading} />
+      )}
+    </>
+  );
+}

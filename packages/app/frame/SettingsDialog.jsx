@@ -1,0 +1,7 @@
+// Settings dialog: not built yet.
+import { ComingSoon } from './ComingSoon.jsx';
+
+/** The settings, opened on a tab. */
+export function SettingsDialog({ onClose }) {
+  return <ComingSoon title="Réglages" onClose={onClose} />;
+}

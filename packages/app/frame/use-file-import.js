@@ -1,0 +1,28 @@
+import { useCallback, useEffect } from 'react';
+import { importMarkdownFiles } from '../workspace/store.js';
+import { alertDialog } from './dialogs.js';
+import { dragCarriesFiles, importFiles } from './import-files.js';
+
+/** Imports files dropped anywhere on the window; returns the import for the hidden file input. */
+export function useFileImport() {
+  const importList = useCallback((files) => importFiles(files, { importMarkdownFiles, alertDialog }), []);
+
+  useEffect(() => {
+    const onDragOver = (event) => {
+      if (dragCarriesFiles(event.dataTransfer)) event.preventDefault();
+    };
+    const onDrop = (event) => {
+      if (!dragCarriesFiles(event.dataTransfer)) return;
+      event.preventDefault();
+      importList(event.dataTransfer.files);
+    };
+    window.addEventListener('dragover', onDragOver);
+    window.addEventListener('drop', onDrop);
+    return () => {
+      window.removeEventListener('dragover', onDragOver);
+      window.removeEventListener('drop', onDrop);
+    };
+  }, [importList]);
+
+  return importList;
+}

@@ -1,0 +1,50 @@
+import { useEffect, useRef } from 'react';
+import { getNote, listNotes } from '../workspace/store.js';
+import { persistenceFailure, whenSynced } from '../workspace/persistence.js';
+import { startHistoryCapture } from '../workspace/history.js';
+import { seedWorkspace } from '../workspace/first-start.js';
+import { alertDialog } from './dialogs.js';
+
+export const STORAGE_FAILURE_TITLE = 'Stockage local indisponible';
+export const STORAGE_FAILURE_MESSAGE = 'Vos notes ne pourront pas être conservées après la fermeture de la page.';
+
+/** Runs `fn` once per frame when `promise` resolves, also under strict mode's double effects. */
+function useOnceOnResolve(promise, fn) {
+  const done = useRef(false);
+  const latest = useRef(fn);
+  latest.current = fn;
+  useEffect(() => {
+    let mounted = true;
+    promise.then((value) => {
+      if (!mounted || done.current) return;
+      done.current = true;
+      latest.current(value);
+    });
+    return () => {
+      mounted = false;
+    };
+  }, [promise]);
+}
+
+/**
+ * The frame's start with the workspace: history capture, first-start seeding or stale tabs once the
+ * local copy has loaded, and one warning when the local database cannot be opened.
+ */
+export function useWorkspaceStart({ showOnly, dropMissingNotes }) {
+  const historyStarted = useRef(false);
+  useEffect(() => {
+    if (historyStarted.current) return;
+    historyStarted.current = true;
+    startHistoryCapture();
+  }, []);
+
+  useOnceOnResolve(whenSynced, () => {
+    if (listNotes().length === 0) showOnly(seedWorkspace());
+    else dropMissingNotes((id) => getNote(id) != null);
+  });
+
+  useOnceOnResolve(persistenceFailure, (error) => {
+    console.error('Stockage local indisponible : les notes ne seront pas conservées.', error);
+    alertDialog({ title: STORAGE_FAILURE_TITLE, message: STORAGE_FAILURE_MESSAGE });
+  });
+}

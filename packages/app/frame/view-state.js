@@ -1,0 +1,23 @@
+/** The frame's current view, kept in local storage. */
+
+export const VIEW_KEY = 'orvanne.view';
+export const VIEW_IDS = Object.freeze(['home', 'notes', 'kanban', 'gantt', 'graph']);
+export const DEFAULT_VIEW = 'home';
+
+/** The stored view id as it is (even one that is none of the five), else the home view. */
+export function loadView(storage = localStorage) {
+  try {
+    return storage.getItem(VIEW_KEY) ?? DEFAULT_VIEW;
+  } catch {
+    return DEFAULT_VIEW;
+  }
+}
+
+/** Stores the view id. */
+export function saveView(view, storage = localStorage) {
+  try {
+    storage.setItem(VIEW_KEY, view);
+  } catch {
+    // Storage refused: the view still changes for this page.
+  }
+}

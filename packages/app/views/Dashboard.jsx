@@ -1,0 +1,11 @@
+// Accueil: not built yet.
+import { ComingSoon } from '../frame/ComingSoon.jsx';
+
+/** The view "home". */
+export function Dashboard() {
+  return (
+    <main className="main view-placeholder">
+      <ComingSoon title="Accueil" />
+    </main>
+  );
+}

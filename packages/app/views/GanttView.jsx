@@ -1,0 +1,11 @@
+// Diagramme de Gantt: not built yet.
+import { ComingSoon } from '../frame/ComingSoon.jsx';
+
+/** The view "gantt". */
+export function GanttView() {
+  return (
+    <main className="main view-placeholder">
+      <ComingSoon title="Diagramme de Gantt" />
+    </main>
+  );
+}

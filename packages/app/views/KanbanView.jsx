@@ -1,0 +1,11 @@
+// Tableaux Kanban: not built yet.
+import { ComingSoon } from '../frame/ComingSoon.jsx';
+
+/** The view "kanban". */
+export function KanbanView() {
+  return (
+    <main className="main view-placeholder">
+      <ComingSoon title="Tableaux Kanban" />
+    </main>
+  );
+}

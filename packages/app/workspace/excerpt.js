@@ -1,0 +1,46 @@
+/** One-line plain-text excerpts of a note's Markdown for lists, previews and backlinks. */
+import { stripCode } from './code-spans.js';
+import { stripFrontMatter } from './frontmatter.js';
+import { HEADING_RE } from './outline.js';
+import { boundaryAtOrAfter, boundaryAtOrBefore } from './text-boundary.js';
+import { WIKILINK_RE } from './wikilinks.js';
+
+export const EXCERPT_LENGTH = 160;
+export const SNIPPET_RADIUS = 80;
+const ELLIPSIS = '…';
+
+const MARK_RE = /[*_>`~]/g;
+// One left-to-right scan: an image goes whole, a link keeps its text, marks go.
+const INLINE_MARKUP_RE = /!\[[^\]]*\]\([^)]*\)|\[([^\]]*)\]\([^)]*\)|[*_>`~]/g;
+const WHITESPACE_RUN_RE = /\s+/g;
+
+const collapse = (s) => s.replace(WHITESPACE_RUN_RE, ' ').trim();
+
+/** The note's body as one line of plain text, cut to `max` UTF-16 units plus "…". */
+export function plainExcerpt(text, max = EXCERPT_LENGTH) {
+  const plain = collapse(
+    stripCode(stripFrontMatter(text))
+      .replace(HEADING_RE, '$2')
+      .replace(WIKILINK_RE, (_, target) => target)
+      .replace(INLINE_MARKUP_RE, (_, linkText) => (linkText === undefined ? '' : linkText.replace(MARK_RE, ''))),
+  );
+  if (plain.length <= max) return plain;
+  return plain.slice(0, boundaryAtOrBefore(plain, Math.max(0, max))) + ELLIPSIS;
+}
+
+const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+/**
+ * The raw text around the first case-insensitive occurrence of `needle`, `radius` units on each
+ * side, on one line, with "…" where cut; the plain excerpt when the needle does not occur.
+ */
+export function matchSnippet(text, needle, radius = SNIPPET_RADIUS) {
+  const source = String(text ?? '');
+  // Matched on the text itself: lower-casing can change lengths and shift positions.
+  const match = new RegExp(escapeRegExp(String(needle ?? '')), 'iu').exec(source);
+  if (!match) return plainExcerpt(source);
+  const start = boundaryAtOrAfter(source, Math.max(0, match.index - radius));
+  const end = boundaryAtOrBefore(source, Math.min(source.length, match.index + match[0].length + radius));
+  const body = collapse(source.slice(start, end));
+  return (start > 0 ? ELLIPSIS : '') + body + (end < source.length ? ELLIPSIS : '');
+}

@@ -1,0 +1,53 @@
+/**
+ * The mirror's file-system calls: the desktop program's file-system facility, loaded on first use,
+ * refusing any path that is not inside the Markdown folder.
+ */
+import { isMirrorPath } from './paths.js';
+
+let fsModule = null;
+
+function checked(path) {
+  if (!isMirrorPath(path)) throw new Error(`Chemin hors du dossier Markdown : ${path}`);
+  return path;
+}
+
+function toMs(mtime) {
+  if (typeof mtime === 'number' && Number.isFinite(mtime)) return mtime;
+  if (mtime instanceof Date) return mtime.getTime() || 0;
+  if (typeof mtime === 'string') return Date.parse(mtime) || 0;
+  return 0;
+}
+
+function makeDisk(fs) {
+  return {
+    mkdir: (path) => fs.mkdir(checked(path), { recursive: true }),
+    readDir: (path) => fs.readDir(checked(path)),
+    /** { m, s }: modification time in ms (0 unknown) and size (-1 unknown); never fails. */
+    async stat(path) {
+      try {
+        const info = await fs.stat(checked(path));
+        const size = typeof info?.size === 'number' && info.size >= 0 ? info.size : -1;
+        return { m: toMs(info?.mtime), s: size };
+      } catch {
+        return { m: 0, s: -1 };
+      }
+    },
+    readText: (path) => fs.readTextFile(checked(path)),
+    writeText: (path, text) => fs.writeTextFile(checked(path), text),
+    exists: (path) => fs.exists(checked(path)),
+    writeBytes: (path, bytes) => fs.writeFile(checked(path), bytes),
+    removeFile: (path) => fs.remove(checked(path)),
+    /** Removes a directory only when it is empty. */
+    removeEmptyDir: (path) => fs.remove(checked(path), { recursive: false }),
+    watch: (path, onEvent) => fs.watch(checked(path), onEvent, { recursive: true }),
+  };
+}
+
+/** The guarded file-system calls. */
+export async function mirrorDisk() {
+  fsModule ??= import('../../frame/bridge/fs.js').then(makeDisk, (err) => {
+    fsModule = null;
+    throw err;
+  });
+  return fsModule;
+}

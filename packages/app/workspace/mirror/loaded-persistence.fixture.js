@@ -1,0 +1,5 @@
+// For unit tests: the workspace persistence with its stored state already loaded.
+export const whenSynced = Promise.resolve();
+export const persistenceFailure = new Promise(() => {});
+export const onceSynced = () => () => {};
+export const workspacePersistence = null;

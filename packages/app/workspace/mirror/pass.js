@@ -1,0 +1,44 @@
+/** One pass of the mirror over the folder, in the order that keeps every file and note. */
+import { mirrorDisk } from './disk.js';
+import { liveNoteFiles } from './note-files.js';
+import { MIRROR_ROOT } from './paths.js';
+import { archiveVanished, reconcileFiles } from './reconcile-files.js';
+import { reconcileDirectories } from './reconcile-dirs.js';
+import { saveMirrorRecords } from './records.js';
+import { removeStaleFiles } from './remove-files.js';
+import { scanMirror } from './scan.js';
+import { writeImages } from './write-images.js';
+import { writeNotes } from './write-notes.js';
+
+/**
+ * One scanned file per key: the one at the note's own path when several names differ only in case
+ * or Unicode form, else the first seen. The others are left alone.
+ */
+function chooseFiles(scan, live) {
+  const chosen = new Map();
+  for (const [key, entries] of scan.files) {
+    const own = entries.length > 1 ? entries.find((e) => e.path === live.get(key)?.path) : null;
+    chosen.set(key, own ?? entries[0]);
+  }
+  return chosen;
+}
+
+/** Scans, settles files and notes, writes, removes, settles directories and folders, saves the records. */
+export async function runMirrorPass() {
+  const disk = await mirrorDisk();
+  try {
+    await disk.mkdir(MIRROR_ROOT);
+  } catch {
+    // the scan below tells
+  }
+  const scan = await scanMirror(disk, { withFiles: true });
+  const live = liveNoteFiles();
+  const pass = { disk, scan, chosen: chooseFiles(scan, live), unread: new Set() };
+  await reconcileFiles(pass, live);
+  archiveVanished(pass, live);
+  const liveKeys = await writeNotes(pass);
+  await writeImages(pass);
+  await removeStaleFiles(pass, liveKeys);
+  await reconcileDirectories(disk);
+  saveMirrorRecords();
+}

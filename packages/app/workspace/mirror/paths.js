@@ -1,0 +1,85 @@
+/** Where notes and folders lie in the Markdown folder, and the keys that match them on disk. */
+import { folderPath } from '../folders.js';
+
+export const MIRROR_ROOT = 'OrvanneNotes';
+export const MARKDOWN_EXTENSION = '.md';
+// Longest file name, in UTF-8 bytes, that Linux file systems accept.
+export const NAME_MAX_BYTES = 255;
+const FALLBACK_NAME = 'note';
+
+const FORBIDDEN_CHARS = /[\\/:*?"<>|]/g;
+const WHITESPACE_RUN = /\s+/g;
+const CONTROL_CHARS = /[\u0000-\u001f\u007f-\u009f]/g;
+const ONLY_DOTS = /^\.+$/;
+
+function utf8Length(codePoint) {
+  if (codePoint < 0x80) return 1;
+  if (codePoint < 0x800) return 2;
+  if (codePoint < 0x10000) return 3;
+  return 4;
+}
+
+/** The longest head of the text, whole characters only, that fits in `maxBytes` UTF-8 bytes. */
+function fitBytes(text, maxBytes) {
+  let bytes = 0;
+  let end = 0;
+  for (const char of text) {
+    bytes += utf8Length(char.codePointAt(0));
+    if (bytes > maxBytes) return text.slice(0, end);
+    end += char.length;
+  }
+  return text;
+}
+
+/**
+ * A name made safe as one file or directory name: no separators or reserved characters, no control
+ * characters, blanks collapsed, not "." or "..", at most `maxBytes` bytes; "note" when nothing is left.
+ */
+export function sanitizeFileName(name, maxBytes = NAME_MAX_BYTES) {
+  let safe = String(name ?? '')
+    .replace(FORBIDDEN_CHARS, '-')
+    .replace(WHITESPACE_RUN, ' ')
+    .replace(CONTROL_CHARS, '-')
+    .trim();
+  safe = fitBytes(safe, maxBytes).trim();
+  if (ONLY_DOTS.test(safe)) safe = safe.replace(/\./g, '-');
+  return safe || FALLBACK_NAME;
+}
+
+/** The file name of a note titled `title`; `suffix` tells apart notes that would share one file. */
+export function noteFileName(title, suffix = '') {
+  const room = NAME_MAX_BYTES - suffix.length - MARKDOWN_EXTENSION.length;
+  return `${sanitizeFileName(title, room)}${suffix}${MARKDOWN_EXTENSION}`;
+}
+
+/** The key that files and directories are matched by: Unicode form NFC, lower case. */
+export function mirrorPathKey(path) {
+  return path.normalize('NFC').toLowerCase();
+}
+
+/** The directory of a folder (the root for null or a missing folder). */
+export function folderDirPath(folderId) {
+  return [MIRROR_ROOT, ...folderPath(folderId).map((name) => sanitizeFileName(name))].join('/');
+}
+
+/** The file of a note, from its folder's directory and its title. */
+export function noteFilePath(note) {
+  return `${folderDirPath(note.folderId)}/${noteFileName(note.title)}`;
+}
+
+/** Whether a path names the root or something below it, with no step that could lead elsewhere. */
+export function isMirrorPath(path) {
+  if (typeof path !== 'string') return false;
+  const segments = path.split('/');
+  return segments[0] === MIRROR_ROOT && segments.every((s) => s !== '' && s !== '.' && s !== '..' && !s.includes('\0'));
+}
+
+/** The path's directory names between the root and its last segment. */
+export function dirSegments(path) {
+  return path.split('/').slice(1, -1);
+}
+
+/** Whether `key` is `dirKey` or lies below it. */
+export function isAtOrBelow(key, dirKey) {
+  return key === dirKey || key.startsWith(`${dirKey}/`);
+}

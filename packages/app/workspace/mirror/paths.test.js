@@ -1,0 +1,67 @@
+import { describe, expect, it } from 'vitest';
+import { contentHash } from './hash.js';
+import { isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
+
+describe('sanitizeFileName', () => {
+  it.each([
+    ['Compte rendu: 3/4', 'Compte rendu- 3-4'],
+    ['a\\b*c?d"e<f>g|h', 'a-b-c-d-e-f-g-h'],
+    ['  deux   blancs\tet\nligne  ', 'deux blancs et ligne'],
+    ['', 'note'],
+    ['   ', 'note'],
+    ['.', '-'],
+    ['..', '--'],
+    ['...', '---'],
+    ['.cache', '.cache'],
+    ['a\u0000b\u001fc\u007fd\u009fe', 'a-b-c-d-e'],
+  ])('%j -> %j', (name, safe) => expect(sanitizeFileName(name)).toBe(safe));
+
+  it('cuts a long name to whole characters within the byte limit', () => {
+    expect(sanitizeFileName('x'.repeat(300))).toBe('x'.repeat(255));
+    expect(sanitizeFileName('😀'.repeat(70))).toBe('😀'.repeat(63));
+    expect(sanitizeFileName(`${'a'.repeat(254)} b`)).toBe('a'.repeat(254));
+  });
+
+  it('keeps room for the number and the extension of a note file', () => {
+    const name = noteFileName('é'.repeat(200), ' (12)');
+    expect(Buffer.byteLength(name)).toBeLessThanOrEqual(255);
+    expect(name.endsWith('é (12).md')).toBe(true);
+  });
+});
+
+describe('mirrorPathKey', () => {
+  it('matches names that differ in letter case or Unicode form only', () => {
+    expect(mirrorPathKey('OrvanneNotes/E\u0301te\u0301/IDÉE.MD')).toBe(mirrorPathKey('orvannenotes/été/idée.md'));
+  });
+});
+
+describe('isMirrorPath', () => {
+  it.each([
+    ['OrvanneNotes', true],
+    ['OrvanneNotes/a/b.md', true],
+    ['OrvanneNotes/.cache/x', true],
+    ['OrvanneNotes/../x', false],
+    ['OrvanneNotes/a/./b', false],
+    ['OrvanneNotes//b', false],
+    ['OrvanneNotes/', false],
+    ['/OrvanneNotes/a', false],
+    ['Autre/a.md', false],
+    ['OrvanneNotesX/a.md', false],
+    ['OrvanneNotes/a\u0000b', false],
+    [null, false],
+  ])('%j -> %s', (path, inside) => expect(isMirrorPath(path)).toBe(inside));
+});
+
+describe('contentHash', () => {
+  it.each([
+    ['', '5381:0'],
+    ['abc', '193485963:3'],
+    ['é😀', `${((((5381 * 33 + 0xe9) >>> 0) * 33 + 0xd83d) * 33 + 0xde00) % 2 ** 32}:3`],
+  ])('%j -> %s', (text, hash) => expect(contentHash(text)).toBe(hash));
+
+  it('wraps to 32 bits on long texts', () => {
+    const [h, length] = contentHash('x'.repeat(10_000)).split(':');
+    expect(Number(h)).toBeLessThan(2 ** 32);
+    expect(length).toBe('10000');
+  });
+});

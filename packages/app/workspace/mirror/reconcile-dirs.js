@@ -1,0 +1,100 @@
+/** Directories against folders: gone on one side, gone on the other; new on one side, made on the other. */
+import { ATTACHMENTS_DIR } from '../attachments.js';
+import { deleteFolder, listFolders } from '../folders.js';
+import { ensureFolderChain } from './folder-chain.js';
+import { MIRROR_ROOT, folderDirPath, isAtOrBelow, mirrorPathKey } from './paths.js';
+import { dropRecordsBelow, mirrorDirRecords } from './records.js';
+import { isBelowUnlisted, isThroughOther, onDiskPath, scanMirror } from './scan.js';
+
+const longestFirst = (a, b) => b[1].length - a[1].length;
+
+/**
+ * Removes the directory and the empty directories below it, bottom up; a directory that still holds
+ * anything (a file or link the mirror did not write) is kept. Returns whether the directory went.
+ */
+async function removeEmptyTree(disk, path) {
+  let entries;
+  try {
+    entries = await disk.readDir(path);
+  } catch {
+    return false;
+  }
+  let empty = true;
+  for (const entry of entries ?? []) {
+    const isDir = entry?.isDirectory && !entry.isSymlink && typeof entry.name === 'string';
+    if (!isDir || !(await removeEmptyTree(disk, `${path}/${entry.name}`))) empty = false;
+  }
+  if (!empty) return false;
+  try {
+    await disk.removeEmptyDir(path);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function recordChain(path, made) {
+  const segments = path.split('/');
+  for (let n = 2; n <= segments.length; n++) {
+    const dir = segments.slice(0, n).join('/');
+    const key = mirrorPathKey(dir);
+    mirrorDirRecords.set(key, dir);
+    made.add(key);
+  }
+}
+
+/** Scans the directories again and settles them with the folders, then prunes the directory records. */
+export async function reconcileDirectories(disk) {
+  const scan = await scanMirror(disk, { withFiles: false });
+  const assetsKey = mirrorPathKey(`${MIRROR_ROOT}/${ATTACHMENTS_DIR}`);
+
+  const folderDirs = new Map();
+  for (const folder of listFolders()) {
+    const path = folderDirPath(folder.id);
+    folderDirs.set(mirrorPathKey(path), { folder, path });
+  }
+
+  const made = new Set();
+  const withoutFolder = [...scan.dirs]
+    .filter(([key]) => !folderDirs.has(key) && !isAtOrBelow(key, assetsKey))
+    .sort(longestFirst);
+  for (const [key, path] of withoutFolder) {
+    if (mirrorDirRecords.has(key) && !made.has(key)) {
+      // Kept when it holds what the mirror did not write; without records it becomes a folder again.
+      await removeEmptyTree(disk, path);
+      dropRecordsBelow(key);
+    } else {
+      ensureFolderChain(path.split('/').slice(1));
+      recordChain(path, made);
+    }
+  }
+
+  const withoutDir = [...folderDirs]
+    .filter(([key]) => !scan.dirs.has(key))
+    .map(([key, entry]) => [key, entry.path, entry.folder])
+    .sort(longestFirst);
+  for (const [key, path, folder] of withoutDir) {
+    if (isBelowUnlisted(scan, key)) continue;
+    if (mirrorDirRecords.has(key)) {
+      deleteFolder(folder.id);
+      mirrorDirRecords.delete(key);
+    } else if (!isThroughOther(scan, key)) {
+      try {
+        await disk.mkdir(onDiskPath(scan, path));
+        mirrorDirRecords.set(key, path);
+      } catch {
+        // tried again on the next pass
+      }
+    }
+  }
+
+  const folderKeys = new Set();
+  for (const folder of listFolders()) {
+    const key = mirrorPathKey(folderDirPath(folder.id));
+    folderKeys.add(key);
+    if (scan.dirs.has(key)) mirrorDirRecords.set(key, scan.dirs.get(key));
+  }
+  for (const key of [...mirrorDirRecords.keys()]) {
+    if (!scan.dirs.has(key) && !folderKeys.has(key) && !isBelowUnlisted(scan, key)) mirrorDirRecords.delete(key);
+  }
+}

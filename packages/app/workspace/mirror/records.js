@@ -1,0 +1,48 @@
+/** What the mirror last wrote or read, kept in local storage so that a change on disk can be told from one in the app. */
+
+export const MIRROR_FILES_KEY = 'orvanne.mirror.synced';
+export const MIRROR_DIRS_KEY = 'orvanne.mirror.syncedDirs';
+
+/** File key -> { h: content hash, m: modification time in ms (0 unknown), s: size (-1 unknown) }. */
+export const mirrorFileRecords = new Map();
+/** Directory key -> path, for the directories known to match folders. */
+export const mirrorDirRecords = new Map();
+
+function readObject(key) {
+  try {
+    const value = JSON.parse(globalThis.localStorage?.getItem(key) ?? 'null');
+    return value && typeof value === 'object' && !Array.isArray(value) ? value : {};
+  } catch {
+    return {};
+  }
+}
+
+/** Replaces both records with the stored ones. */
+export function loadMirrorRecords() {
+  mirrorFileRecords.clear();
+  mirrorDirRecords.clear();
+  for (const [key, value] of Object.entries(readObject(MIRROR_FILES_KEY))) {
+    if (typeof value === 'string') mirrorFileRecords.set(key, { h: value, m: 0, s: -1 });
+    else if (value && typeof value === 'object') mirrorFileRecords.set(key, value);
+  }
+  for (const [key, value] of Object.entries(readObject(MIRROR_DIRS_KEY))) mirrorDirRecords.set(key, value);
+}
+
+/** Stores both records; a failure is ignored. */
+export function saveMirrorRecords() {
+  try {
+    globalThis.localStorage.setItem(MIRROR_FILES_KEY, JSON.stringify(Object.fromEntries(mirrorFileRecords)));
+    globalThis.localStorage.setItem(MIRROR_DIRS_KEY, JSON.stringify(Object.fromEntries(mirrorDirRecords)));
+  } catch {
+    // kept in memory; the next pass saves again
+  }
+}
+
+/** Drops the directory records at or below `dirKey` and the file records below it. */
+export function dropRecordsBelow(dirKey) {
+  const below = `${dirKey}/`;
+  for (const key of [...mirrorDirRecords.keys()]) if (key === dirKey || key.startsWith(below)) mirrorDirRecords.delete(key);
+  for (const key of [...mirrorFileRecords.keys()]) if (key.startsWith(below)) mirrorFileRecords.delete(key);
+}
+
+loadMirrorRecords();

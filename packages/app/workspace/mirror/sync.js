@@ -1,0 +1,49 @@
+/** When passes run: one at a time, the last request wins, a request during a pass runs once after it. */
+import { isDesktopShell } from '../../frame/desktop-shell.js';
+import { whenSynced } from '../persistence.js';
+import { runMirrorPass } from './pass.js';
+
+export const MIRROR_CHANGE_DELAY_MS = 800;
+export const MIRROR_RERUN_DELAY_MS = 400;
+export const MIRROR_FAILURE_MESSAGE = 'Miroir Markdown : synchro impossible';
+
+let timer = null;
+let running = false;
+let rerun = false;
+
+/** Runs a pass after `delay` ms, replacing the pending one. */
+export function scheduleMirrorSync(delay = MIRROR_CHANGE_DELAY_MS) {
+  if (!isDesktopShell) return;
+  clearTimeout(timer);
+  timer = setTimeout(() => {
+    timer = null;
+    syncMirror();
+  }, delay);
+}
+
+/** Runs a pass at once (the palette command). */
+export function syncMirrorNow() {
+  scheduleMirrorSync(0);
+}
+
+/** One pass; resolves when it has ended. A call during a pass asks for one more, 400 ms after it. */
+export async function syncMirror() {
+  if (!isDesktopShell) return;
+  if (running) {
+    rerun = true;
+    return;
+  }
+  running = true;
+  try {
+    await whenSynced;
+    await runMirrorPass();
+  } catch (err) {
+    console.warn(MIRROR_FAILURE_MESSAGE, err);
+  } finally {
+    running = false;
+    if (rerun) {
+      rerun = false;
+      scheduleMirrorSync(MIRROR_RERUN_DELAY_MS);
+    }
+  }
+}

@@ -1,0 +1,112 @@
+/**
+ * The user's two secrets: in the system's credential store inside the desktop program, in the
+ * tab's session storage in a plain web page. Never in local storage.
+ */
+import { isDesktopShell } from '../frame/desktop-shell.js';
+
+export const SYNC_PASSWORD_SECRET = 'sync-password';
+export const AI_API_KEY_SECRET = 'ai-api-key';
+export const SECRET_NAMES = Object.freeze([SYNC_PASSWORD_SECRET, AI_API_KEY_SECRET]);
+export const SESSION_SECRET_PREFIX = 'orvanne.secret.';
+
+// Older settings objects that kept a secret in local storage.
+const MIGRATIONS = [
+  { storageKey: 'orvanne.sync', field: 'password', name: SYNC_PASSWORD_SECRET },
+  { storageKey: 'orvanne.ai', field: 'apiKey', name: AI_API_KEY_SECRET },
+];
+
+const values = new Map(SECRET_NAMES.map((name) => [name, '']));
+// Names whose stored value could not be read: an empty save must not delete what is still there.
+const unreadable = new Set();
+// One write at a time per name, so that the store ends with the last value set.
+const writes = new Map();
+
+async function nativeInvoke(cmd, args) {
+  const { invoke } = await import('../frame/bridge/core.js');
+  return invoke(cmd, args);
+}
+
+async function readStored(name) {
+  if (isDesktopShell) {
+    const answer = await nativeInvoke('get_secret', { name });
+    return typeof answer === 'string' ? answer : '';
+  }
+  return globalThis.sessionStorage.getItem(SESSION_SECRET_PREFIX + name) ?? '';
+}
+
+async function writeStored(name, text) {
+  if (isDesktopShell) {
+    if (text === '') await nativeInvoke('delete_secret', { name });
+    else await nativeInvoke('set_secret', { name, value: text });
+    return;
+  }
+  if (text === '') globalThis.sessionStorage.removeItem(SESSION_SECRET_PREFIX + name);
+  else globalThis.sessionStorage.setItem(SESSION_SECRET_PREFIX + name, text);
+}
+
+async function migrate({ storageKey, field, name }) {
+  let settings;
+  try {
+    const raw = globalThis.localStorage?.getItem(storageKey);
+    if (raw == null) return;
+    settings = JSON.parse(raw);
+  } catch {
+    return;
+  }
+  if (!settings || typeof settings !== 'object' || Array.isArray(settings) || !(field in settings)) return;
+  // The store could not be read: its value may be newer than the old copy, so leave both for the next start.
+  if (unreadable.has(name)) return;
+  const old = settings[field];
+  if (typeof old === 'string' && old !== '' && getSecret(name) === '') {
+    if (!(await setSecret(name, old))) return;
+  }
+  delete settings[field];
+  try {
+    globalThis.localStorage.setItem(storageKey, JSON.stringify(settings));
+  } catch {
+    // tried again at the next start
+  }
+}
+
+/** Reads both secrets into memory and moves older copies out of local storage; never rejects. */
+export async function loadSecrets() {
+  await Promise.all(
+    SECRET_NAMES.map(async (name) => {
+      try {
+        values.set(name, await readStored(name));
+        unreadable.delete(name);
+      } catch {
+        unreadable.add(name);
+      }
+    }),
+  );
+  for (const migration of MIGRATIONS) await migrate(migration);
+}
+
+/** The secret's text in memory; the empty string when absent. */
+export function getSecret(name) {
+  return values.get(name) ?? '';
+}
+
+/**
+ * Sets the secret in memory at once and writes it through; resolves to whether the write worked.
+ * Never rejects.
+ */
+export function setSecret(name, text) {
+  const value = String(text ?? '');
+  values.set(name, value);
+  const previous = writes.get(name) ?? Promise.resolve(true);
+  const write = previous.then(async () => {
+    // An empty field over a secret that never loaded is no request to delete it.
+    if (value === '' && unreadable.has(name)) return true;
+    try {
+      await writeStored(name, value);
+      unreadable.delete(name);
+      return true;
+    } catch {
+      return false;
+    }
+  });
+  writes.set(name, write);
+  return write;
+}

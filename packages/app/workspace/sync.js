@@ -1,0 +1,1 @@
+// Sync settings, secrets loading, login, connection and presence: not built yet.

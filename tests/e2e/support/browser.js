@@ -1,0 +1,90 @@
+// Headless Chromium against the built page, one browser per test file and one fresh origin per app.
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serveStatic } from '../../../scripts/serve.js';
+import { installTestBridge } from './page-bridge.js';
+
+const REPO = fileURLToPath(new URL('../../../', import.meta.url));
+export const DIST = path.join(REPO, 'packages/app/dist');
+export const CHROMIUM = '/usr/bin/chromium';
+export const CHROMIUM_FLAGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+/** Launches headless Chromium with a fresh profile; `close` also removes the profile. */
+export async function launchBrowser({ viewport = { width: 1280, height: 800 } } = {}) {
+  try {
+    await fs.access(path.join(DIST, 'index.html'));
+  } catch {
+    throw new Error(`No built page in ${DIST}: run "npm run build -w packages/app" first`);
+  }
+  const userDataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'orvanne-e2e-'));
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport,
+  });
+  const servers = new Set();
+  const pages = context.pages();
+
+  /**
+   * Opens the app on an origin of its own (a new server port: empty storage) in a new page.
+   * With `desktop` the test bridge plays the desktop program; `init` scripts run before the page's.
+   */
+  async function openApp({ desktop = false, bridge: bridgeOptions, init = [], waitForFrame = true } = {}) {
+    const served = await serveStatic(DIST);
+    servers.add(served.server);
+    const page = pages.length > 0 ? pages.pop() : await context.newPage();
+    const errors = [];
+    const consoleMessages = [];
+    page.on('pageerror', (err) => errors.push(err));
+    page.on('console', (message) => consoleMessages.push({ type: message.type(), text: message.text() }));
+    const bridge = desktop ? await installTestBridge(page, bridgeOptions) : null;
+    for (const script of init) await page.addInitScript(script);
+    await page.goto(served.url);
+    if (waitForFrame) await page.locator('.app').waitFor();
+    return {
+      page,
+      bridge,
+      url: served.url,
+      errors,
+      consoleMessages,
+      /** Reloads the page and waits for the frame again. */
+      async reload() {
+        await page.reload();
+        if (waitForFrame) await page.locator('.app').waitFor();
+      },
+      /** Closes the page and stops its server. */
+      async close() {
+        await page.close();
+        await closeServer(served.server);
+        servers.delete(served.server);
+      },
+    };
+  }
+
+  return {
+    context,
+    openApp,
+    /** Closes the browser, every server and removes the profile. */
+    async close() {
+      await context.close();
+      await Promise.all([...servers].map(closeServer));
+      await fs.rm(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+function closeServer(server) {
+  server.closeAllConnections?.();
+  return new Promise((resolve) => server.close(() => resolve()));
+}
