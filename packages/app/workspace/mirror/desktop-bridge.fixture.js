@@ -1,6 +1,6 @@
 // For unit tests: a desktop bridge on `window` whose file-system commands play against the
 // in-memory Documents folder, with links, failures and held calls on demand.
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 import { MemoryFs, scopedPath } from '../../../../tests/e2e/support/memory-fs.js';
 
 const BRIDGE_GLOBAL = '__ORVANNE_BRIDGE__';
@@ -202,10 +202,14 @@ export function foldersState(store) {
 
 let clockNow = 0;
 
-/** Fakes the clock (Date only) from 1,000,000 ms, for modification times. */
-export function startClock() {
-  clockNow = 1_000_000;
-  vi.useFakeTimers({ now: clockNow, toFake: ['Date'] });
+/** Registers the hooks of a pass test file: empty local storage and a fake clock (Date only) from 1,000,000 ms. */
+export function usePassTestHooks() {
+  beforeEach(() => {
+    localStorage.clear();
+    clockNow = 1_000_000;
+    vi.useFakeTimers({ now: clockNow, toFake: ['Date'] });
+  });
+  afterEach(() => vi.useRealTimers());
 }
 
 /** Moves the clock on by a second, so that what is written next gets a new modification time. */

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import {
   fileCalls as fileCallsOf,
@@ -10,7 +10,7 @@ import {
   notesState,
   passOf,
   putFiles,
-  startClock,
+  usePassTestHooks,
 } from './desktop-bridge.fixture.js';
 
 vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
@@ -19,11 +19,7 @@ const R = 'OrvanneNotes';
 const utf8Bytes = (s) => Buffer.byteLength(s, 'utf8');
 let app;
 
-beforeEach(() => {
-  localStorage.clear();
-  startClock();
-});
-afterEach(() => vi.useRealTimers());
+usePassTestHooks();
 
 const pass = () => passOf(app);
 const fileCalls = (cmd) => fileCallsOf(app, cmd);
@@ -202,6 +198,16 @@ describe('names on disk in another letter case or Unicode form', () => {
     await pass();
     expect(fileCalls('write_text_file')).toEqual([]);
     expect(app.fs.textFiles(R)).toEqual({ [`${R}/A.md`]: 'majuscule', [`${R}/a.md`]: 'minuscule' });
+  });
+  it('remove their own file, not the other one, when their note goes', async () => {
+    app = await loadMirrorApp();
+    const id = app.store.createNote({ title: 'b', content: 'written by the mirror' });
+    await pass();
+    putFiles(app.fs, { [`${R}/B.md`]: 'put there by the user' });
+    app.store.deleteNote(id);
+    await pass();
+    await pass();
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/B.md`]: 'put there by the user' });
   });
 });
 

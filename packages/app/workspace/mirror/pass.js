@@ -4,21 +4,28 @@ import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT } from './paths.js';
 import { archiveVanished, reconcileFiles } from './reconcile-files.js';
 import { reconcileDirectories } from './reconcile-dirs.js';
-import { saveMirrorRecords } from './records.js';
+import { mirrorFileRecords, saveMirrorRecords } from './records.js';
 import { removeStaleFiles } from './remove-files.js';
 import { scanMirror } from './scan.js';
 import { writeImages } from './write-images.js';
 import { writeNotes } from './write-notes.js';
 
 /**
- * One scanned file per key: the one at the note's own path when several names differ only in case
- * or Unicode form, else the first seen. The others are left alone.
+ * One scanned file per key. When several names differ only in case or Unicode form: the one at the
+ * note's own path, else the one the record describes, else the first seen. The others are left alone.
  */
 function chooseFiles(scan, live) {
   const chosen = new Map();
   for (const [key, entries] of scan.files) {
-    const own = entries.length > 1 ? entries.find((e) => e.path === live.get(key)?.path) : null;
-    chosen.set(key, own ?? entries[0]);
+    let entry = entries[0];
+    if (entries.length > 1) {
+      const record = mirrorFileRecords.get(key);
+      entry =
+        entries.find((e) => e.path === live.get(key)?.path) ??
+        entries.find((e) => record && e.m === record.m && e.s === record.s) ??
+        entry;
+    }
+    chosen.set(key, entry);
   }
   return chosen;
 }

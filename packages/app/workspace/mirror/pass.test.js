@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   fileCalls as fileCallsOf,
   foldersState,
@@ -8,7 +8,7 @@ import {
   loadMirrorApp,
   notesState,
   passOf,
-  startClock,
+  usePassTestHooks,
 } from './desktop-bridge.fixture.js';
 
 vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
@@ -16,11 +16,7 @@ vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
 const R = 'OrvanneNotes';
 let app;
 
-beforeEach(() => {
-  localStorage.clear();
-  startClock();
-});
-afterEach(() => vi.useRealTimers());
+usePassTestHooks();
 
 const pass = () => passOf(app);
 const fileCalls = (cmd) => fileCallsOf(app, cmd);
