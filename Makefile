@@ -40,7 +40,8 @@ $(STAMPS)/npm: package-lock.json packages/app/package.json package.json $(STAMPS
 web: deps
 	npm run build --silent -w packages/app
 
-desktop: deps
+# The program embeds the web build, so the web app is built first.
+desktop: web
 	cmake -S apps/desktop -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD_DIR) -j$$(nproc)
 

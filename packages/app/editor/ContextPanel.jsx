@@ -1,13 +1,39 @@
-// Context panel (outline, backlinks, tags, information): not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { useMemo } from 'react';
+import { getNote, getNoteContent } from '../workspace/store.js';
+import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
+import { extractOutline } from '../workspace/outline.js';
+import { extractTags } from '../workspace/tags.js';
+import { findBacklinks } from '../workspace/links.js';
 import { ResizeHandle } from '../frame/ResizeHandle.jsx';
+import { BacklinksSection } from './BacklinksSection.jsx';
+import { NoteInfoSection } from './NoteInfoSection.jsx';
+import { OutlineSection } from './OutlineSection.jsx';
+import { TagsSection } from './TagsSection.jsx';
 
-/** The right-hand panel about the open note. */
-export function ContextPanel() {
+/**
+ * The right-hand panel about the open note: outline, backlinks, tags and information. What its
+ * entries lead to (a note, a tag, a heading) is the frame's, through the callbacks.
+ */
+export function ContextPanel({ noteId, onNavigate, onTagClick, onOutlineClick }) {
+  useWorkspaceVersion();
+  useContentVersion();
+  const note = getNote(noteId);
+  const title = note?.title ?? '';
+  const text = getNoteContent(noteId);
+  const outline = useMemo(() => extractOutline(text), [text]);
+  const tags = useMemo(() => extractTags(text), [text]);
+  // Backlinks read every note: only the note, its title or its own text bring them up to date.
+  const backlinks = useMemo(() => findBacklinks(noteId, title), [noteId, title, text]);
+  if (!note) return null;
   return (
-    <aside className="context-panel">
+    <aside className="right-panel">
       <ResizeHandle kind="panel" />
-      <ComingSoon title="Contexte de la note" />
+      <div className="right-panel-body">
+        {outline.length > 0 && <OutlineSection outline={outline} onOutlineClick={onOutlineClick} />}
+        <BacklinksSection key={noteId} title={title} backlinks={backlinks} onNavigate={onNavigate} />
+        {tags.length > 0 && <TagsSection tags={tags} onTagClick={onTagClick} />}
+        <NoteInfoSection note={note} text={text} />
+      </div>
     </aside>
   );
 }

@@ -1,12 +1,55 @@
-// Note view: only the title and a plain text area so far; the header, properties and the
-// Markdown editor are not built yet.
-import { getNote, getNoteContent, setNoteContent, updateNote } from '../workspace/store.js';
-import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
+import { useEffect, useState } from 'react';
+import { deleteNote, downloadTextFile, exportNoteMarkdown, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
+import { useWorkspaceVersion } from '../workspace/hooks.js';
+import { ContextMenu } from '../frame/ContextMenu.jsx';
+import { confirmDialog } from '../frame/dialogs.js';
+import { NoteEditor } from './NoteEditor.jsx';
+import { NoteHeadColumn } from './NoteHeadColumn.jsx';
+import { NoteHeaderTop } from './NoteHeaderTop.jsx';
+import { noteMenuItems } from './note-menu.jsx';
 
-/** The screen of one open note. */
-export function NoteView({ noteId }) {
+const UNTITLED = 'Sans titre';
+
+async function confirmAndDelete(note, onClose) {
+  const confirmed = await confirmDialog({
+    title: 'Supprimer la note ?',
+    message: `« ${note.title || UNTITLED} » sera supprimée définitivement, y compris sur les appareils synchronisés.`,
+    confirmLabel: 'Supprimer',
+    danger: true,
+  });
+  if (!confirmed) return;
+  deleteNote(note.id);
+  onClose?.();
+}
+
+function menuActions(note, onClose) {
+  return {
+    exportMarkdown() {
+      const file = exportNoteMarkdown(note.id);
+      if (file) downloadTextFile(file.filename, file.content);
+    },
+    moveTo: (folderId) => updateNote(note.id, { folderId }),
+    toggleArchived: () => updateNote(note.id, { archived: !note.archived }),
+    remove: () => confirmAndDelete(note, onClose),
+  };
+}
+
+/** The screen of one open note: header, icon and title, then the editor. */
+export function NoteView({
+  noteId,
+  viewMode,
+  onViewModeChange,
+  onNavigate,
+  onTagClick,
+  onClose,
+  rightPanelOpen,
+  onToggleRightPanel,
+  onEditorViewReady,
+}) {
   useWorkspaceVersion();
-  useContentVersion();
+  const [menu, setMenu] = useState(null);
+  useEffect(() => setMenu(null), [noteId]);
+
   const note = getNote(noteId);
   if (!note) {
     return (
@@ -17,25 +60,36 @@ export function NoteView({ noteId }) {
   }
   return (
     <div className="note-view">
-      <div className="note-header">
-        <input
-          className="note-title"
-          aria-label="Titre de la note"
-          placeholder="Sans titre"
-          value={note.title}
-          onChange={(event) => updateNote(noteId, { title: event.target.value })}
-          onKeyDown={(event) => event.key === 'Enter' && event.currentTarget.blur()}
+      <header className="note-header">
+        <NoteHeaderTop
+          note={note}
+          viewMode={viewMode}
+          onViewModeChange={onViewModeChange}
+          rightPanelOpen={rightPanelOpen}
+          onToggleRightPanel={onToggleRightPanel}
+          onOpenMenu={setMenu}
         />
+        <NoteHeadColumn key={note.id} note={note} />
+      </header>
+      <div className={`note-body mode-${viewMode === 'source' ? 'source' : 'live'}`}>
+        <div className="pane pane-editor">
+          <NoteEditor
+            noteId={note.id}
+            live={viewMode !== 'source'}
+            onNavigate={onNavigate}
+            onTagClick={onTagClick}
+            onViewReady={onEditorViewReady}
+          />
+        </div>
       </div>
-      <div className="note-body">
-        <textarea
-          className="note-plain-text"
-          aria-label="Texte de la note"
-          spellCheck={false}
-          value={getNoteContent(noteId)}
-          onChange={(event) => setNoteContent(noteId, event.target.value)}
+      {menu && (
+        <ContextMenu
+          items={noteMenuItems(note, listFolders(), folderPath, menuActions(note, onClose))}
+          x={menu.x}
+          y={menu.y}
+          onClose={() => setMenu(null)}
         />
-      </div>
+      )}
     </div>
   );
 }

@@ -107,6 +107,7 @@ export function AppFrame() {
   };
 
   const operations = {
+    view,
     openNote,
     openInActiveTab,
     addTab: tabs.addTab,

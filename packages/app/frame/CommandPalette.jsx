@@ -1,7 +1,61 @@
-// Command palette: not built yet.
-import { ComingSoon } from './ComingSoon.jsx';
+import { useMemo, useState } from 'react';
+import { listNotes } from '../workspace/store.js';
+import { SearchIcon } from './icons.jsx';
+import { PaletteList } from './PaletteList.jsx';
+import { paletteItems } from './palette-items.js';
 
-/** The palette of notes and commands. */
-export function CommandPalette({ onClose }) {
-  return <ComingSoon title="Palette de commandes" onClose={onClose} />;
+/**
+ * The palette overlay: finds notes and commands by a fuzzy match on the query. Choosing a row
+ * closes the palette first, then runs the row.
+ */
+export function CommandPalette({ commands, onOpenNote, onClose }) {
+  const [query, setQuery] = useState('');
+  const [selected, setSelected] = useState(0);
+  const items = useMemo(() => paletteItems(query, listNotes(), commands, onOpenNote), [query, commands, onOpenNote]);
+  // A command list that shrinks under the selection leaves the last row selected.
+  const current = Math.min(selected, items.length - 1);
+
+  const choose = (item) => {
+    onClose();
+    item.run();
+  };
+
+  const onKeyDown = (event) => {
+    if (event.key === 'ArrowDown') {
+      event.preventDefault();
+      setSelected(Math.max(0, Math.min(current + 1, items.length - 1)));
+    } else if (event.key === 'ArrowUp') {
+      event.preventDefault();
+      setSelected(Math.max(current - 1, 0));
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      if (current >= 0) choose(items[current]);
+    } else if (event.key === 'Escape') {
+      onClose();
+    }
+  };
+
+  return (
+    <div className="modal-backdrop" onClick={onClose}>
+      <div className="palette" role="dialog" aria-label="Palette de commandes" onClick={(event) => event.stopPropagation()}>
+        <div className="palette-input">
+          <SearchIcon />
+          <input
+            autoFocus
+            value={query}
+            placeholder="Chercher une note ou une commande…"
+            aria-label="Palette de commandes"
+            spellCheck={false}
+            onChange={(event) => {
+              setQuery(event.target.value);
+              setSelected(0);
+            }}
+            onKeyDown={onKeyDown}
+          />
+          <kbd>esc</kbd>
+        </div>
+        <PaletteList items={items} selected={current} onSelect={setSelected} onChoose={choose} />
+      </div>
+    </div>
+  );
 }

@@ -63,6 +63,8 @@ export function ContextMenu({ items, x, y, onClose }) {
             type="button"
             className={item.danger ? 'menu-item danger' : 'menu-item'}
             role="menuitem"
+            disabled={item.disabled}
+            title={item.title}
             onClick={() => {
               onCloseRef.current();
               item.onClick?.();

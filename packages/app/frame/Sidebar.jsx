@@ -1,75 +1,105 @@
-// Sidebar tree: only a plain list so far (folders, notes, a new-note button); search, sections,
-// menus, drag and drop and selection are not built yet.
-import { useState } from 'react';
-import { createNote, listFolders, listNotes } from '../workspace/store.js';
-import { useWorkspaceVersion } from '../workspace/hooks.js';
-import { FileTextIcon, FolderIcon, PlusIcon } from './icons.jsx';
-import { NoteIcon } from './NoteIcon.jsx';
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { foldersMap, getNote, listFolders, listNotes } from '../workspace/store.js';
+import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
+import { buildTagTree } from '../workspace/tag-tree.js';
+import { ContextMenu } from './ContextMenu.jsx';
 import { ResizeHandle } from './ResizeHandle.jsx';
+import { usePrefs } from './prefs.js';
+import { folderMenuItems } from './sidebar/folder-menu.jsx';
+import { noteMenuItems } from './sidebar/note-menu.jsx';
+import { SearchBox } from './sidebar/SearchBox.jsx';
+import { SearchResults } from './sidebar/SearchResults.jsx';
+import { SelectionBar } from './sidebar/SelectionBar.jsx';
+import { SidebarFooter } from './sidebar/SidebarFooter.jsx';
+import { SidebarHeader } from './sidebar/SidebarHeader.jsx';
+import { SidebarTree } from './sidebar/SidebarTree.jsx';
+import { TreeSections } from './sidebar/TreeSections.jsx';
+import { pruneSelection, splitSelection } from './sidebar/selection.js';
+import { tagRows } from './sidebar/tag-rows.js';
+import { buildSidebarTree } from './sidebar/tree-model.js';
+import { useMarquee } from './sidebar/use-marquee.js';
+import { useNoteDrop } from './sidebar/use-note-drop.js';
+import { useTreeSelection } from './sidebar/use-tree-selection.js';
 
-const byTitle = (a, b) => a.title.localeCompare(b.title, 'fr');
-const indent = (depth) => ({ paddingLeft: 10 + 14 * depth });
+const pruneToWorkspace = (keys) =>
+  pruneSelection(keys, (id) => getNote(id) !== null, (id) => foldersMap.has(id));
 
-function NoteRow({ note, depth, active, onOpenNote }) {
-  return (
-    <button type="button" className={active ? 'tree-item note active' : 'tree-item note'} style={indent(depth)} title={note.title} onClick={() => onOpenNote(note.id)}>
-      <NoteIcon icon={note.icon} size={16} className="tree-icon" fallback={<FileTextIcon className="tree-icon" />} />
-      <span className="tree-label tree-label-file">
-        <span className="tree-name">{note.title || 'Sans titre'}</span>
-      </span>
-    </button>
-  );
+function useSections() {
+  const [open, setOpen] = useState({ tags: true, archive: false });
+  return { ...open, toggle: (name) => setOpen((current) => ({ ...current, [name]: !current[name] })) };
 }
 
-function FolderRows({ parentId, depth, folders, notes, activeNoteId, onOpenNote, open, onToggle }) {
-  return (
-    <>
-      {folders
-        .filter((folder) => (folder.parentId ?? null) === parentId)
-        .map((folder) => (
-          <div key={folder.id}>
-            <button type="button" className="tree-item folder" style={indent(depth)} title={folder.name} onClick={() => onToggle(folder.id)}>
-              <FolderIcon className="tree-icon" />
-              <span className="tree-label">{folder.name}</span>
-            </button>
-            {open[folder.id] && (
-              <div role="group">
-                <FolderRows {...{ folders, notes, activeNoteId, onOpenNote, open, onToggle }} parentId={folder.id} depth={depth + 1} />
-              </div>
-            )}
-          </div>
-        ))}
-      {notes
-        .filter((note) => (note.folderId ?? null) === parentId)
-        .sort(byTitle)
-        .map((note) => (
-          <NoteRow key={note.id} note={note} depth={depth} active={note.id === activeNoteId} onOpenNote={onOpenNote} />
-        ))}
-    </>
-  );
-}
-
-/** The left column listing folders and notes. */
-export function Sidebar({ activeNoteId, onOpenNote }) {
-  useWorkspaceVersion();
+function useOpenFolders() {
   const [open, setOpen] = useState({});
-  const folders = listFolders();
-  const notes = listNotes().filter((note) => !note.archived);
-  const onToggle = (id) => setOpen((state) => ({ ...state, [id]: !state[id] }));
+  return {
+    isOpen: (id) => open[id] === true,
+    toggle: useCallback((id) => setOpen((current) => ({ ...current, [id]: !current[id] })), []),
+    open: useCallback((id) => setOpen((current) => (current[id] ? current : { ...current, [id]: true })), []),
+  };
+}
+
+/** The left column: header, search, the tree of notes and folders, the selection bar and footer. */
+export function Sidebar({ activeNoteId, onOpenNote, query, onQueryChange, onOpenPalette }) {
+  const workspaceVersion = useWorkspaceVersion();
+  const contentVersion = useContentVersion();
+  const versions = { workspace: workspaceVersion, content: contentVersion };
+  const { showMdExtension } = usePrefs();
+  const navRef = useRef(null);
+  const folders = useOpenFolders();
+  const sections = useSections();
+  const [menu, setMenu] = useState(null);
+
+  const data = buildSidebarTree(listNotes(), listFolders());
+  const tags = useMemo(() => tagRows(buildTagTree()), [workspaceVersion, contentVersion]);
+
+  const selectionState = useTreeSelection(navRef, pruneToWorkspace, workspaceVersion);
+  const { selection, clear } = selectionState;
+  const marquee = useMarquee(navRef, selectionState);
+  const drop = useNoteDrop({ getSelection: selectionState.getSelection, clearSelection: clear, openFolder: folders.open });
+
+  const openMenu = (event, items) => {
+    event.preventDefault();
+    setMenu({ x: event.clientX, y: event.clientY, items });
+  };
+
+  const tree = {
+    data,
+    activeNoteId,
+    showExt: showMdExtension,
+    selection,
+    dropTarget: drop.dropTarget,
+    onOpenNote,
+    isOpen: folders.isOpen,
+    toggleFolder: folders.toggle,
+    clickRow: selectionState.clickRow,
+    openUnselectable: (noteId) => {
+      clear();
+      onOpenNote(noteId);
+    },
+    noteDragProps: drop.noteDragProps,
+    dropTargetProps: drop.dropTargetProps,
+    openNoteMenu: (event, note) => openMenu(event, noteMenuItems(note)),
+    openFolderMenu: (event, folder) => openMenu(event, folderMenuItems(folder, { onOpenNote, onOpenFolder: folders.open })),
+  };
+
+  const selected = splitSelection(selection);
   return (
     <aside className="sidebar">
       <ResizeHandle kind="sidebar" />
-      <div className="sidebar-header">
-        <span className="sidebar-title">Notes</span>
-        <div className="sidebar-header-actions">
-          <button type="button" className="icon-btn" title="Nouvelle note (⌘N)" aria-label="Nouvelle note" onClick={() => onOpenNote(createNote())}>
-            <PlusIcon />
-          </button>
-        </div>
-      </div>
-      <nav className="sidebar-scroll">
-        <FolderRows parentId={null} depth={0} {...{ folders, notes, activeNoteId, onOpenNote, open, onToggle }} />
-      </nav>
+      <SidebarHeader onOpenNote={onOpenNote} />
+      <SearchBox query={query} onQueryChange={onQueryChange} />
+      <SidebarTree ref={navRef} marquee={marquee}>
+        {query.trim() !== '' ? (
+          <SearchResults query={query} versions={versions} activeNoteId={activeNoteId} showExt={showMdExtension} onOpenNote={onOpenNote} />
+        ) : (
+          <TreeSections tree={tree} tagRows={tags} sections={sections} onQueryChange={onQueryChange} />
+        )}
+      </SidebarTree>
+      {selection.size > 0 && (
+        <SelectionBar folders={selected.folderIds.length} notes={selected.noteIds.length} onClear={clear} onDelete={selectionState.requestDelete} />
+      )}
+      <SidebarFooter onOpenPalette={onOpenPalette} />
+      {menu && <ContextMenu items={menu.items} x={menu.x} y={menu.y} onClose={() => setMenu(null)} />}
     </aside>
   );
 }

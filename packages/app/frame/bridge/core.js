@@ -26,6 +26,8 @@
  *
  * File system ("plugin:fs|…", see fs.js): every path is relative to options.baseDir ("Document",
  * the user's documents folder) with "/" separators; binary data travels as base64 text.
+ * A watch's channel receives { type, paths } with type "create", "modify" or "remove" and the
+ * paths relative to the base directory ("OrvanneNotes/Idée.md").
  */
 import { BRIDGE_GLOBAL } from '../desktop-shell.js';
 

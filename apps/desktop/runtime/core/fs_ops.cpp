@@ -1,0 +1,158 @@
+#include "core/fs_ops.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/os_error.hpp"
+#include "core/unique_fd.hpp"
+
+namespace orvanne::runtime::fsops {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Error os_failure(int error_number = errno) { return fail(os_error_text(error_number)); }
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
+
+// Removes everything inside the directory open at fd, never following a link.
+Status remove_contents(int dir_fd) {
+    const int listing_fd = ::dup(dir_fd);
+    if (listing_fd < 0) return os_failure();
+    UniqueDir dir(::fdopendir(listing_fd));
+    if (!dir) {
+        const int error = errno;
+        ::close(listing_fd);
+        return os_failure(error);
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return os_failure();
+        if (S_ISDIR(info.st_mode)) {
+            UniqueFd child(::openat(dir_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!child) return os_failure();
+            if (auto status = remove_contents(child.get()); !status) return status;
+            if (::unlinkat(dir_fd, entry->d_name, AT_REMOVEDIR) != 0) return os_failure();
+        } else if (::unlinkat(dir_fd, entry->d_name, 0) != 0) {
+            return os_failure();
+        }
+    }
+    return Done{};
+}
+
+}  // namespace
+
+Status make_directory(const fs::path& path, bool recursive) {
+    if (!recursive) {
+        if (::mkdir(path.c_str(), 0777) != 0) return os_failure();
+        return Done{};
+    }
+    fs::path current;
+    for (const auto& part : path) {
+        current /= part;
+        if (::mkdir(current.c_str(), 0777) == 0) continue;
+        if (errno != EEXIST) return os_failure();
+        struct stat info {};
+        if (::stat(current.c_str(), &info) != 0) return os_failure();
+        if (!S_ISDIR(info.st_mode)) return os_failure(EEXIST);
+    }
+    return Done{};
+}
+
+Result<std::vector<DirEntry>> read_directory(const fs::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return os_failure();
+    UniqueDir dir(::fdopendir(fd.get()));
+    if (!dir) return os_failure();
+    fd.release();  // now owned by the directory stream
+    std::vector<DirEntry> entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        entries.push_back({std::string(name), S_ISDIR(info.st_mode), S_ISREG(info.st_mode), S_ISLNK(info.st_mode)});
+    }
+    return entries;
+}
+
+Result<FileInfo> stat_path(const fs::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return os_failure();
+    struct stat info = link;
+    if (S_ISLNK(link.st_mode) && ::stat(path.c_str(), &info) != 0) return os_failure();
+    FileInfo out;
+    out.is_file = S_ISREG(info.st_mode);
+    out.is_directory = S_ISDIR(info.st_mode);
+    out.is_symlink = S_ISLNK(link.st_mode);
+    out.size = static_cast<std::uint64_t>(info.st_size);
+    out.mtime_ms = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return out;
+}
+
+Result<std::string> read_file(const fs::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return os_failure();
+    std::string out;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_failure();
+        }
+        if (n == 0) return out;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+Status write_file(const fs::path& path, std::string_view bytes) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) return os_failure();
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_failure();
+        }
+        if (n == 0) return fail("failed to write whole buffer");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd.release()) != 0) return os_failure();
+    return Done{};
+}
+
+Result<bool> exists(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    return os_failure();
+}
+
+Status remove(const fs::path& path, bool recursive) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return os_failure();
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlink(path.c_str()) != 0) return os_failure();
+        return Done{};
+    }
+    if (recursive) {
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) return os_failure();
+        if (auto status = remove_contents(fd.get()); !status) return status;
+    }
+    if (::rmdir(path.c_str()) != 0) return os_failure();
+    return Done{};
+}
+
+}  // namespace orvanne::runtime::fsops

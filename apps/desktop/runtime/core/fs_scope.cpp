@@ -1,0 +1,142 @@
+#include "core/fs_scope.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace orvanne::runtime {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> components(const fs::path& path) {
+    std::vector<std::string> out;
+    for (const auto& part : path) {
+        const std::string text = part.string();
+        if (text.empty() || text == "/" || text == ".") continue;
+        out.push_back(text);
+    }
+    return out;
+}
+
+bool matches(const std::vector<std::string>& pattern, std::size_t p, const std::vector<std::string>& path,
+             std::size_t i) {
+    if (p == pattern.size()) return i == path.size();
+    if (pattern[p] == "**") {
+        for (std::size_t k = i + 1; k <= path.size(); ++k) {
+            if (matches(pattern, p + 1, path, k)) return true;
+        }
+        return false;
+    }
+    if (i == path.size()) return false;
+    if (pattern[p] != "*" && pattern[p] != path[i]) return false;
+    return matches(pattern, p + 1, path, i + 1);
+}
+
+bool any_matches(const std::vector<std::vector<std::string>>& patterns, const std::vector<std::string>& path) {
+    for (const auto& pattern : patterns) {
+        if (matches(pattern, 0, path, 0)) return true;
+    }
+    return false;
+}
+
+std::optional<fs::path> real_path(const fs::path& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) return std::nullopt;
+    return fs::path(resolved.get());
+}
+
+// The path with the existing part of it resolved through every link; nothing when a link on the
+// way cannot be resolved (a dangling or looping one).
+std::optional<fs::path> resolve_links(const fs::path& absolute) {
+    fs::path existing = "/";
+    fs::path rest;
+    bool missing = false;
+    for (const std::string& part : components(absolute)) {
+        if (missing) {
+            rest /= part;
+            continue;
+        }
+        const fs::path next = existing / part;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+            missing = true;
+            rest /= part;
+            continue;
+        }
+        existing = next;
+    }
+    auto resolved = real_path(existing);
+    if (!resolved) return std::nullopt;
+    return rest.empty() ? *resolved : *resolved / rest;
+}
+
+// A pattern's literal head resolved through links, so that a scope folder that is itself a
+// link (or lies under one) compares with resolved paths.
+std::vector<std::string> canonical_pattern(const std::vector<std::string>& pattern) {
+    fs::path head = "/";
+    std::size_t k = 0;
+    for (; k < pattern.size() && pattern[k] != "*" && pattern[k] != "**"; ++k) head /= pattern[k];
+    std::vector<std::string> out;
+    if (auto resolved = resolve_links(head)) out = components(*resolved);
+    else out = components(head);
+    out.insert(out.end(), pattern.begin() + static_cast<std::ptrdiff_t>(k), pattern.end());
+    return out;
+}
+
+std::vector<std::vector<std::string>> parse_patterns(const std::vector<std::string>& texts) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& text : texts) out.push_back(components(fs::path(text).lexically_normal()));
+    return out;
+}
+
+}  // namespace
+
+FsScope::FsScope(std::vector<std::string> allow, std::vector<std::string> deny)
+    : allow_(parse_patterns(allow)), deny_(parse_patterns(deny)) {}
+
+bool FsScope::admits(const fs::path& path) const {
+    const auto parts = components(path);
+    return any_matches(allow_, parts) && !any_matches(deny_, parts);
+}
+
+bool FsScope::admits_canonical(const fs::path& real) const {
+    std::vector<std::vector<std::string>> allow, deny;
+    for (const auto& p : allow_) allow.push_back(canonical_pattern(p));
+    for (const auto& p : deny_) deny.push_back(canonical_pattern(p));
+    const auto parts = components(real);
+    return any_matches(allow, parts) && !any_matches(deny, parts);
+}
+
+Result<fs::path> FsScope::resolve(const fs::path& base, std::string_view page_path) const {
+    const std::string shown = page_path.empty() || page_path.front() == '/'
+                                  ? std::string(page_path)
+                                  : (base / std::string(page_path)).string();
+    const Error forbidden = fail("forbidden path: " + shown);
+    if (page_path.find('\0') != std::string_view::npos) return forbidden;
+    if (page_path.empty() || page_path.front() == '/' || !base.is_absolute()) return forbidden;
+
+    fs::path joined = base;
+    std::size_t start = 0;
+    while (start <= page_path.size()) {
+        const std::size_t end = std::min(page_path.find('/', start), page_path.size());
+        const std::string_view part = page_path.substr(start, end - start);
+        if (part == "..") return forbidden;
+        if (!part.empty() && part != ".") joined /= std::string(part);
+        start = end + 1;
+    }
+    joined = joined.lexically_normal();
+    if (!admits(joined)) return forbidden;
+
+    const auto real = resolve_links(joined);
+    if (!real || !admits_canonical(*real)) return forbidden;
+    return joined;
+}
+
+}  // namespace orvanne::runtime

@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace orvanne::runtime {
+using Json = nlohmann::json;
+}

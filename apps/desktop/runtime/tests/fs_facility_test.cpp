@@ -1,0 +1,147 @@
+#include "core/fs_facility.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "core/base64.hpp"
+#include "support/temp_dir.hpp"
+#include "support/test_app.hpp"
+
+using namespace orvanne::runtime;
+using namespace orvanne::runtime::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+AppBuilder with_fs(const fs::path& documents) {
+    AppBuilder builder;
+    builder.plugin(std::make_unique<FsFacility>(documents));
+    return builder;
+}
+
+Json doc(Json extra = Json::object()) {
+    Json options{{"baseDir", "Document"}};
+    options.update(extra);
+    return options;
+}
+
+struct FsFixture : ::testing::Test {
+    TempDir home;
+    fs::path documents = home / "Documents";
+    std::unique_ptr<TestApp> app;
+
+    void SetUp() override {
+        fs::create_directories(documents);
+        app = std::make_unique<TestApp>(with_fs(documents));
+    }
+    Answer fs_call(const std::string& command, Json args) { return app->call("plugin:fs|" + command, std::move(args)); }
+};
+
+}  // namespace
+
+TEST_F(FsFixture, TheMirrorsOperationsWorkInsideTheFolder) {
+    EXPECT_TRUE(fs_call("mkdir", {{"path", "Notes/assets"}, {"options", doc({{"recursive", true}})}}).ok);
+    EXPECT_TRUE(fs_call("write_text_file", {{"path", "Notes/Idées.md"}, {"data", "# Titre\n\"é\"\\"}, {"options", doc()}}).ok);
+    const std::string png("\x89PNG\r\n\x1A\n\0\1\2", 11);
+    EXPECT_TRUE(fs_call("write_file", {{"path", "Notes/assets/a.png"}, {"data", base64_encode(png)}, {"options", doc()}}).ok);
+
+    EXPECT_EQ(fs_call("read_text_file", {{"path", "Notes/Idées.md"}, {"options", doc()}}).value, "# Titre\n\"é\"\\");
+    Answer listing = fs_call("read_dir", {{"path", "Notes"}, {"options", doc()}});
+    ASSERT_TRUE(listing.ok);
+    EXPECT_EQ(listing.value.size(), 2u);
+    for (const Json& entry : listing.value) {
+        EXPECT_EQ(entry["isDirectory"], entry["name"] == "assets");
+        EXPECT_EQ(entry["isFile"], entry["name"] == "Idées.md");
+        EXPECT_EQ(entry["isSymlink"], false);
+    }
+    Answer info = fs_call("stat", {{"path", "Notes/assets/a.png"}, {"options", doc()}});
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.value["size"], 11);
+    EXPECT_EQ(info.value["isFile"], true);
+    EXPECT_TRUE(info.value["mtime"].is_number());
+    EXPECT_EQ(fs_call("exists", {{"path", "Notes/assets/a.png"}, {"options", doc()}}).value, true);
+    EXPECT_EQ(fs_call("exists", {{"path", "Notes/nothing.md"}, {"options", doc()}}).value, false);
+
+    EXPECT_TRUE(fs_call("remove", {{"path", "Notes/assets"}, {"options", doc({{"recursive", true}})}}).ok);
+    EXPECT_FALSE(fs::exists(documents / "Notes/assets"));
+}
+
+TEST_F(FsFixture, CallsOutsideTheFolderAreRefusedAndChangeNothing) {
+    home.write("Documents/secret.txt", "keep");
+    for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
+             {"read_text_file", {{"path", "secret.txt"}, {"options", doc()}}},
+             {"write_text_file", {{"path", "secret.txt"}, {"data", "x"}, {"options", doc()}}},
+             {"write_text_file", {{"path", "Notes/../secret.txt"}, {"data", "x"}, {"options", doc()}}},
+             {"remove", {{"path", "secret.txt"}, {"options", doc()}}},
+             {"mkdir", {{"path", "NotesOld/x"}, {"options", doc({{"recursive", true}})}}},
+             {"read_dir", {{"path", "."}, {"options", doc()}}},
+             {"write_text_file", {{"path", (documents / "secret.txt").string()}, {"data", "x"}}},
+         }) {
+        Answer answer = fs_call(command, args);
+        EXPECT_FALSE(answer.ok) << command;
+        EXPECT_EQ(answer.error.rfind("forbidden path: ", 0), 0u) << command << ": " << answer.error;
+    }
+    std::ifstream file(documents / "secret.txt");
+    std::string content((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(content, "keep");
+    EXPECT_FALSE(fs::exists(documents / "NotesOld"));
+}
+
+TEST_F(FsFixture, RemovingAFolderNeverFollowsALinkOutOfIt) {
+    home.write("outside/keep.txt", "keep");
+    fs::create_directories(documents / "Notes/old");
+    fs::create_directory_symlink(home / "outside", documents / "Notes/old/link");
+    Answer answer = fs_call("remove", {{"path", "Notes/old"}, {"options", doc({{"recursive", true}})}});
+    EXPECT_TRUE(answer.ok) << answer.error;
+    EXPECT_FALSE(fs::exists(documents / "Notes/old"));
+    EXPECT_TRUE(fs::exists(home / "outside/keep.txt"));
+}
+
+TEST_F(FsFixture, ReportsOperatingSystemErrorsAndArgumentErrors) {
+    Answer missing = fs_call("read_text_file", {{"path", "Notes/none.md"}, {"options", doc()}});
+    EXPECT_EQ(missing.error, "No such file or directory (os error 2)");
+    Answer no_path = fs_call("stat", {{"options", doc()}});
+    EXPECT_EQ(no_path.error, "invalid args `path` for command `plugin:fs|stat`: missing required key path");
+    Answer bad_base = fs_call("stat", {{"path", "Notes"}, {"options", {{"baseDir", "Desktop"}}}});
+    EXPECT_EQ(bad_base.error, "unknown base directory: \"Desktop\"");
+    Answer bad_bytes = fs_call("write_file", {{"path", "Notes/a"}, {"data", Json::array({1, 256})}, {"options", doc()}});
+    EXPECT_FALSE(bad_bytes.ok);
+}
+
+TEST_F(FsFixture, CommandsOutsideTheGrantAreRefusedByTheAccessControl) {
+    for (const char* command : {"read_file", "rename", "copy_file", "lstat", "truncate"}) {
+        Answer answer = fs_call(command, {{"path", "Notes/a.md"}, {"options", doc()}});
+        EXPECT_EQ(answer.error, std::string("Command plugin:fs|") + command + " not allowed by ACL");
+    }
+}
+
+TEST_F(FsFixture, AWatchStreamsChangesUntilItsResourceIsClosed) {
+    fs::create_directories(documents / "Notes");
+    Answer watch = fs_call("watch", {{"paths", Json::array({"Notes"})},
+                                     {"options", doc({{"recursive", true}, {"delayMs", 0}})},
+                                     {"onEvent", {{"__channel__", 7}}}});
+    ASSERT_TRUE(watch.ok) << watch.error;
+    fs::create_directories(documents / "Notes/folder");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    home.write("Documents/Notes/folder/n.md", "x");
+    bool seen = false;
+    for (int i = 0; i < 100 && !seen; ++i) {
+        app->backend().drain();
+        for (const auto& d : app->backend().deliveries()) {
+            if (d.callback_id == 7 && d.message["message"]["paths"][0] == "Notes/folder/n.md") seen = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(seen);
+    const auto deliveries = app->backend().deliveries();
+    for (std::size_t i = 0; i < deliveries.size(); ++i) EXPECT_EQ(deliveries[i].message["index"], i);
+    EXPECT_TRUE(app->call("plugin:resources|close", {{"rid", watch.value}}).ok);
+    EXPECT_FALSE(app->call("plugin:resources|close", {{"rid", watch.value}}).ok);
+}
+
+TEST(FsScopePaths, ExpandsTheDocumentAndHomeVariablesOnly) {
+    EXPECT_EQ(expand_scope_path("$DOCUMENT/Notes/**", "/h/Docs", "/h"), "/h/Docs/Notes/**");
+    EXPECT_EQ(expand_scope_path("$HOME/x", "/h/Docs", "/h"), "/h/x");
+    EXPECT_EQ(expand_scope_path("/abs", "/h/Docs", "/h"), "/abs");
+    EXPECT_EQ(expand_scope_path("$DESKTOP/x", "/h/Docs", "/h"), std::nullopt);
+}

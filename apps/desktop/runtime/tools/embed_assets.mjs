@@ -1,0 +1,162 @@
+#!/usr/bin/env node
+// Turns a web build folder into a C++ source holding its asset table: every file as one
+// Brotli stream, a perfect-hash lookup over the paths and the SHA-256 hashes of its scripts.
+//
+//   node embed_assets.mjs <front-end dir> <out.cpp> <function name> [<depfile>]
+//
+// The hash functions mirror core/asset_hash.hpp.
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, writeFileSync, statSync } from 'node:fs';
+import { join, relative, sep } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
+
+const BROTLI_WINDOW_BITS = 22;
+const BUCKET_LOAD = 4;
+
+const [dir, outFile, functionName, depFile] = process.argv.slice(2);
+if (!dir || !outFile || !functionName) {
+  console.error('usage: embed_assets.mjs <front-end dir> <out.cpp> <function name> [<depfile>]');
+  process.exit(2);
+}
+try {
+  if (!statSync(dir).isDirectory()) throw new Error('not a directory');
+} catch {
+  console.error(`embed_assets: the front-end folder ${dir} is missing; build the web app first`);
+  process.exit(1);
+}
+
+function walk(root) {
+  const files = [];
+  const visit = (folder) => {
+    for (const entry of readdirSync(folder, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+      const full = join(folder, entry.name);
+      if (entry.isDirectory()) visit(full);
+      else if (entry.isFile()) files.push(full);
+    }
+  };
+  visit(root);
+  return files;
+}
+
+function hash(key, seed) {
+  let x = (0x811c9dc5 ^ seed) >>> 0;
+  for (const byte of key) {
+    x ^= byte;
+    x = Math.imul(x, 0x01000193) >>> 0;
+  }
+  x ^= x >>> 16;
+  x = Math.imul(x, 0x85ebca6b) >>> 0;
+  x ^= x >>> 13;
+  x = Math.imul(x, 0xc2b2ae35) >>> 0;
+  x ^= x >>> 16;
+  return x >>> 0;
+}
+
+const mulMod = (a, b, m) => Number((BigInt(a) * BigInt(b)) % BigInt(m));
+const slotOf = (key, seed, d1, d2, n) =>
+  ((hash(key, (seed ^ 0x9e3779b9) >>> 0) % n) + mulMod(d1, hash(key, (seed ^ 0x7f4a7c15) >>> 0), n) + d2) % n;
+
+// Displacement search: largest buckets first, each given the first pair that lands all its keys on free slots.
+function layout(keys) {
+  const n = keys.length;
+  const bucketCount = Math.max(1, Math.ceil(n / BUCKET_LOAD));
+  for (let seed = 1; seed < 1000; seed += 1) {
+    const buckets = Array.from({ length: bucketCount }, (_, index) => ({ index, keys: [] }));
+    keys.forEach((key, k) => buckets[hash(key, seed) % bucketCount].keys.push(k));
+    buckets.sort((a, b) => b.keys.length - a.keys.length);
+    const taken = new Array(n).fill(-1);
+    const displacements = new Array(bucketCount).fill(null).map(() => [0, 0]);
+    let ok = true;
+    for (const bucket of buckets) {
+      if (bucket.keys.length === 0) break;
+      let placed = false;
+      search: for (let d1 = 0; d1 < n; d1 += 1) {
+        for (let d2 = 0; d2 < n; d2 += 1) {
+          const slots = bucket.keys.map((k) => slotOf(keys[k], seed, d1, d2, n));
+          if (new Set(slots).size !== slots.length || slots.some((s) => taken[s] !== -1)) continue;
+          slots.forEach((s, i) => { taken[s] = bucket.keys[i]; });
+          displacements[bucket.index] = [d1, d2];
+          placed = true;
+          break search;
+        }
+      }
+      if (!placed) { ok = false; break; }
+    }
+    if (ok) return { seed, displacements, order: taken };
+  }
+  throw new Error('no perfect-hash layout found');
+}
+
+// A C++ string literal for arbitrary bytes, split over lines.
+function literal(bytes) {
+  const lines = [];
+  let line = '';
+  for (const byte of bytes) {
+    const printable = byte >= 0x20 && byte < 0x7f && byte !== 0x22 && byte !== 0x5c && byte !== 0x3f;
+    line += printable ? String.fromCharCode(byte) : '\\' + byte.toString(8).padStart(3, '0');
+    if (line.length >= 96) { lines.push(`"${line}"`); line = ''; }
+  }
+  if (line || lines.length === 0) lines.push(`"${line}"`);
+  return `std::string_view(\n        ${lines.join('\n        ')},\n        ${bytes.length})`;
+}
+
+const files = walk(dir);
+if (!files.some((f) => relative(dir, f) === 'index.html')) {
+  console.error(`embed_assets: ${dir} has no index.html; build the web app first`);
+  process.exit(1);
+}
+const entries = [];
+const scriptHashes = [];
+for (const file of files) {
+  const bytes = readFileSync(file);
+  const path = '/' + relative(dir, file).split(sep).join('/');
+  const body = brotliCompressSync(bytes, {
+    params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_LGWIN]: BROTLI_WINDOW_BITS,
+      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  });
+  entries.push({ path, body });
+  if (path.endsWith('.js')) {
+    scriptHashes.push(`'sha256-${createHash('sha256').update(bytes).digest('base64')}'`);
+  }
+}
+
+const keys = entries.map((e) => Buffer.from(e.path, 'utf8'));
+const { seed, displacements, order } = layout(keys);
+const quote = (text) => JSON.stringify(text);
+
+const out = [
+  '// Generated by embed_assets.mjs from the web build; do not edit.',
+  '#include "core/asset_table.hpp"',
+  '',
+  'namespace {',
+  'using orvanne::runtime::AssetDisplacement;',
+  'using orvanne::runtime::AssetEntry;',
+  '',
+  'constexpr AssetEntry kEntries[] = {',
+  ...order.map((k) => `    {${quote(entries[k].path)}, ${literal(entries[k].body)}},`),
+  '};',
+  '',
+  'constexpr AssetDisplacement kDisplacements[] = {',
+  ...displacements.map(([d1, d2]) => `    {${d1}u, ${d2}u},`),
+  '};',
+  '',
+  `constexpr std::string_view kScriptHashes[${Math.max(1, scriptHashes.length)}] = {`,
+  ...scriptHashes.map((h) => `    ${quote(h)},`),
+  '};',
+  `constexpr std::size_t kScriptHashCount = ${scriptHashes.length};`,
+  '}  // namespace',
+  '',
+  `orvanne::runtime::AssetData ${functionName}() {`,
+  `    return {kEntries, kDisplacements, ${seed}u, std::span(kScriptHashes, kScriptHashCount)};`,
+  '}',
+  '',
+];
+writeFileSync(outFile, out.join('\n'));
+
+if (depFile) {
+  const escape = (p) => p.replace(/ /g, '\\ ');
+  writeFileSync(depFile, `${escape(outFile)}: ${[dir, ...files].map(escape).join(' \\\n  ')}\n`);
+}

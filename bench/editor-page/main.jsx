@@ -1,0 +1,78 @@
+// The editor benchmark's page: mounts one editor on a given text and times keystrokes and caret
+// moves from the key event to the frame painted after it. Driven by bench/editor.js.
+import { createRoot } from 'react-dom/client';
+import { flushSync } from 'react-dom';
+import { EditorView } from '@codemirror/view';
+import { ensureSyntaxTree } from '@codemirror/language';
+import '../../packages/app/styles/index.css';
+import { noteMarkdown } from '../../packages/app/editor/markdown-language.js';
+import { livePreview } from '../../packages/app/editor/live-preview/index.js';
+import { NoteEditor } from '../../packages/app/editor/NoteEditor.jsx';
+import { createNote } from '../../packages/app/workspace/store.js';
+
+const host = document.getElementById('host');
+let view = null;
+const samples = [];
+let pending = null;
+
+/** Resolves after the next frame has been painted. */
+const afterPaint = () =>
+  new Promise((resolve) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now());
+      channel.port2.postMessage(null);
+    }),
+  );
+
+window.addEventListener(
+  'keydown',
+  (event) => {
+    const start = event.timeStamp;
+    pending = afterPaint().then((end) => {
+      samples.push(end - start);
+      pending = null;
+    });
+  },
+  true,
+);
+
+function mountNoteEditor(text) {
+  const noteId = createNote({ title: 'Banc', content: text });
+  return new Promise((resolve) => {
+    flushSync(() => createRoot(host).render(<NoteEditor noteId={noteId} live onViewReady={(v) => v && resolve(v)} />));
+  });
+}
+
+function mountView(text, extensions) {
+  return new EditorView({ doc: text, extensions, parent: host });
+}
+
+window.bench = {
+  /** Mounts the editor of a mode ("bare", "live" or "note-editor") and waits until the text is parsed. */
+  async mount(mode, text) {
+    if (mode === 'note-editor') view = await mountNoteEditor(text);
+    else view = mountView(text, mode === 'live' ? [noteMarkdown, livePreview] : [noteMarkdown]);
+    ensureSyntaxTree(view.state, view.state.doc.length, 60000);
+    view.dispatch({});
+    for (let i = 0; i < 20; i += 1) await afterPaint();
+    return { lines: view.state.doc.lines, blocks: host.querySelectorAll('.cm-lp-block').length };
+  },
+  /** Puts the caret at the end of line n, scrolled into view, and focuses the editor. */
+  async caretAtLineEnd(n) {
+    view.focus();
+    view.dispatch({ selection: { anchor: view.state.doc.line(n).to }, scrollIntoView: true });
+    for (let i = 0; i < 5; i += 1) await afterPaint();
+  },
+  /** Waits for the timing of the last key event and answers it. */
+  async lastSample() {
+    if (pending) await pending;
+    return samples[samples.length - 1];
+  },
+  clear() {
+    samples.length = 0;
+  },
+  caret: () => view.state.selection.main.head,
+  length: () => view.state.doc.length,
+  hasLivePreview: () => host.querySelector('.cm-lp-block, .cm-lp-bullet, .cm-lp-task') !== null,
+};

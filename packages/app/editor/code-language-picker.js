@@ -1,0 +1,52 @@
+// The language selector drawn at the head of a fenced code block.
+import { WidgetType } from '@codemirror/view';
+import { CODE_BLOCK_LANGUAGES } from './code-block-languages.js';
+
+const PICKER_TITLE = 'Langage du bloc de code';
+
+function option(value, label) {
+  const element = document.createElement('option');
+  element.value = value;
+  element.textContent = label;
+  return element;
+}
+
+/** Widget holding a select that rewrites the fence's info word (from..to) with the chosen language. */
+export class CodeLanguagePicker extends WidgetType {
+  constructor(word, from, to) {
+    super();
+    this.word = word;
+    this.from = from;
+    this.to = to;
+  }
+
+  eq(other) {
+    return other.word === this.word && other.from === this.from && other.to === this.to;
+  }
+
+  toDOM(view) {
+    const wrap = document.createElement('span');
+    wrap.className = 'cm-lang-picker';
+    wrap.contentEditable = 'false';
+    wrap.setAttribute('aria-hidden', 'true');
+    const select = document.createElement('select');
+    select.className = 'cm-lang-select';
+    select.title = PICKER_TITLE;
+    for (const { value, label } of CODE_BLOCK_LANGUAGES) select.append(option(value, label));
+    if (this.word && !CODE_BLOCK_LANGUAGES.some(({ value }) => value === this.word)) {
+      select.append(option(this.word, this.word));
+    }
+    select.value = this.word;
+    select.addEventListener('mousedown', (event) => event.stopPropagation());
+    select.addEventListener('change', () => {
+      view.dispatch({ changes: { from: this.from, to: this.to, insert: select.value }, userEvent: 'input' });
+      view.focus();
+    });
+    wrap.append(select);
+    return wrap;
+  }
+
+  ignoreEvent() {
+    return true;
+  }
+}

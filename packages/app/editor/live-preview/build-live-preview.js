@@ -1,0 +1,56 @@
+// One full build of the live preview's decorations from an editor state.
+import { RangeSet } from '@codemirror/state';
+import { Decoration } from '@codemirror/view';
+import { cursorLines } from './cursor-lines.js';
+import { frontMatterEnd } from './front-matter-end.js';
+import { PreviewCollector } from './preview-collector.js';
+import { collectRegion } from './region-decorations.js';
+import { addToggleDecorations } from './toggle-decorations.js';
+
+/** The decoration sets of a collector: marks, line classes and replaced ranges. */
+export function layersOf(collector) {
+  return {
+    marks: Decoration.set(collector.marks, true),
+    lines: Decoration.set(collector.lines, true),
+    replaced: Decoration.set(collector.replaced, true),
+  };
+}
+
+/** The toggles of a state with their decorations and folded ranges. */
+export function buildToggles(state, bodyStart, caretLines) {
+  const out = new PreviewCollector(state, caretLines);
+  const folds = addToggleDecorations(state, bodyStart, out);
+  return { ...layersOf(out), folds };
+}
+
+/** The first position of the note's body, or -1 when the front matter fills the note. */
+export function bodyFrom(state, bodyStart) {
+  if (bodyStart === 0) return 0;
+  return bodyStart < state.doc.length ? bodyStart + 1 : -1;
+}
+
+/** A preview from its parts: the layers of the tree and line patterns, and the toggles. */
+export function assemblePreview(parts) {
+  const { layers, toggles } = parts;
+  return {
+    ...parts,
+    deco: RangeSet.join([layers.marks, layers.lines, layers.replaced, toggles.lines, toggles.replaced]),
+    atomic: RangeSet.join([layers.replaced, toggles.replaced]),
+  };
+}
+
+/**
+ * The live preview of a state: `deco`, every decoration, and `atomic`, the hidden and replaced
+ * ranges that the caret moves over as single units.
+ */
+export function buildLivePreview(state) {
+  const caretLines = cursorLines(state);
+  const bodyStart = frontMatterEnd(state);
+  const toggles = buildToggles(state, bodyStart, caretLines);
+  const from = bodyFrom(state, bodyStart);
+  const region =
+    from < 0
+      ? new PreviewCollector(state, caretLines)
+      : collectRegion(state, { bodyStart, from, to: state.doc.length, caretLines, folds: toggles.folds });
+  return assemblePreview({ bodyStart, layers: layersOf(region), toggles });
+}

@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+import { describe, expect, it } from 'vitest';
+import { EditorSelection } from '@codemirror/state';
+import { buildLivePreview } from './build-live-preview.js';
+import { livePreviewField } from './live-preview-field.js';
+import { flipToggle } from './toggle-open-state.js';
+import { TaskCheckboxWidget } from './task-checkbox-widget.js';
+import { previewState, visibleLines } from './live-preview.fixture.js';
+
+// A task box keeps the position it was made at while the text moves; a click reads it again.
+const widgetArguments = (widget) => (widget instanceof TaskCheckboxWidget ? { checked: widget.checked } : widget);
+
+function describeSet(set) {
+  const items = [];
+  for (const cursor = set.iter(); cursor.value; cursor.next()) {
+    const { spec } = cursor.value;
+    const widget = spec.widget ? `${spec.widget.constructor.name}:${JSON.stringify(widgetArguments(spec.widget))}` : '';
+    items.push(`${cursor.from}-${cursor.to} ${spec.class ?? ''} ${spec.block ? 'block' : ''} ${widget}`);
+  }
+  return items.sort();
+}
+
+function expectSameAsFullBuild(state, step) {
+  const kept = state.field(livePreviewField);
+  const fresh = buildLivePreview(state);
+  expect(describeSet(kept.deco), step).toEqual(describeSet(fresh.deco));
+  expect(describeSet(kept.atomic), step).toEqual(describeSet(fresh.atomic));
+}
+
+const SNIPPETS = [
+  '\n', '\n\n', '```', '```js\n', '| a | b |\n', '|---|---|\n', ':::toggle T\n', ':::\n', ':::', '- [ ] ', '- ', '1. ',
+  '**', '*', '`', '[[x]]', '[[a|b]]', '#tag ', '> ', '---\n', '# ', '## ', '![i](p.png)', '[l](u)', 'mot ', '~~', '---',
+];
+
+const START = [
+  '---', 'titre: x', '---', '# Titre', '', 'Du **gras** et [[Lien|alias]] #tag.', '', '- [ ] tâche', '- [x] faite', '- puce',
+  '', '| A | B |', '|---|---|', '| 1 | 2 |', '', '```js', 'let a = 1;', '```', '', ':::toggle Plus', 'caché **ici**',
+  ':::toggle Dedans', 'fond', ':::', ':::', '', '> cité', '> encore', '', '---', '', 'fin ![img](a.png)',
+].join('\n');
+
+// A fixed pseudo-random sequence, so that a failure repeats.
+function random(seed) {
+  let s = seed;
+  return () => {
+    s = (s * 1103515245 + 12345) % 2147483648;
+    return s / 2147483648;
+  };
+}
+
+describe('updating the preview', () => {
+  it.each(Array.from({ length: 150 }, (_, i) => i + 100))('matches a full build after random edits, caret moves and toggles (run %i)', (seed) => {
+    const next = random(seed);
+    const pick = (n) => Math.floor(next() * n);
+    let state = previewState(START);
+    for (let step = 0; step < 300; step += 1) {
+      const len = state.doc.length;
+      const roll = next();
+      let spec;
+      if (roll < 0.45) {
+        const at = pick(len + 1);
+        const insert = SNIPPETS[pick(SNIPPETS.length)];
+        spec = { changes: { from: at, insert }, selection: EditorSelection.cursor(at + insert.length) };
+      } else if (roll < 0.6 && len > 0) {
+        const from = pick(len);
+        spec = { changes: { from, to: Math.min(len, from + 1 + pick(12)) } };
+      } else if (roll < 0.85) {
+        const a = pick(len + 1);
+        spec = { selection: next() < 0.7 ? EditorSelection.cursor(a) : EditorSelection.range(a, pick(len + 1)) };
+      } else if (roll < 0.92) {
+        spec = { selection: EditorSelection.create([EditorSelection.cursor(pick(len + 1)), EditorSelection.cursor(pick(len + 1))]) };
+      } else {
+        const heads = [];
+        for (let n = 1; n <= state.doc.lines; n += 1) if (state.doc.line(n).text.startsWith(':::toggle')) heads.push(state.doc.line(n).from);
+        if (heads.length === 0) continue;
+        spec = { effects: flipToggle.of(heads[pick(heads.length)]) };
+      }
+      state = state.update(spec).state;
+      expectSameAsFullBuild(state, `step ${step}: ${JSON.stringify(spec.changes ?? spec.selection ?? 'toggle')}\n${state.doc}`);
+    }
+  });
+
+  it('renders the rest of the note as code after an opening fence is typed, and back when it closes', () => {
+    let state = previewState('intro\n\n## Titre\n\n- [ ] tâche\n\nfin');
+    state = state.update({ changes: { from: 6, insert: '```\n' }, selection: { anchor: 9 } }).state;
+    expect(visibleLines(state).slice(1)).toEqual(['```', '', '## Titre', '', '- [ ] tâche', '', 'fin']);
+    state = state.update({ changes: { from: 10, insert: '```\n' }, selection: { anchor: 0 } }).state;
+    expect(visibleLines(state)).toEqual(['intro', '<code>', '', 'Titre', '', '☐ tâche', '', 'fin']);
+    expectSameAsFullBuild(state, 'closed fence');
+  });
+});

@@ -1,0 +1,28 @@
+// The editor's live preview: Markdown rendered in place outside the lines being edited.
+// Exports: livePreview, livePreviewField, buildLivePreview, cursorLines, frontMatterEnd,
+// toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed,
+// TOGGLE_HEAD_RE, EDITOR_WIKILINK_RE, EDITOR_TAG_RE, HIDDEN_MARK_NODES, selectedBlockMarker,
+// HorizontalRuleWidget, ImageWidget, BulletWidget, TaskCheckboxWidget, RenderedBlockWidget,
+// ToggleChevronWidget.
+import { livePreviewField } from './live-preview-field.js';
+import { selectedBlockMarker } from './selected-block-marker.js';
+import { toggleOpenState } from './toggle-open-state.js';
+
+export { livePreviewField } from './live-preview-field.js';
+export { buildLivePreview } from './build-live-preview.js';
+export { cursorLines } from './cursor-lines.js';
+export { frontMatterEnd } from './front-matter-end.js';
+export { toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed } from './toggle-open-state.js';
+export { TOGGLE_HEAD_RE } from './toggle-decorations.js';
+export { EDITOR_WIKILINK_RE, EDITOR_TAG_RE } from './link-and-tag-marks.js';
+export { HIDDEN_MARK_NODES } from './syntax-decorations.js';
+export { selectedBlockMarker } from './selected-block-marker.js';
+export { HorizontalRuleWidget } from './horizontal-rule-widget.js';
+export { ImageWidget } from './image-widget.js';
+export { BulletWidget } from './bullet-widget.js';
+export { TaskCheckboxWidget } from './task-checkbox-widget.js';
+export { RenderedBlockWidget } from './rendered-block-widget.js';
+export { ToggleChevronWidget } from './toggle-chevron-widget.js';
+
+/** The live preview's extensions, for the editor's live-preview compartment. */
+export const livePreview = [toggleOpenState, livePreviewField, selectedBlockMarker];

@@ -1,0 +1,81 @@
+// Gathers the decorations of one live-preview build: marks, line classes and replaced ranges.
+import { Decoration } from '@codemirror/view';
+
+const HIDDEN = Decoration.replace({});
+const HIDDEN_BLOCK = Decoration.replace({ block: true });
+const lineDecorations = new Map();
+const markDecorations = new Map();
+
+function cached(cache, className, make) {
+  let decoration = cache.get(className);
+  if (!decoration) {
+    decoration = make({ class: className });
+    cache.set(className, decoration);
+  }
+  return decoration;
+}
+
+/** Whether a range lies inside one of the sorted, disjoint folded ranges (covering one exactly does not count). */
+function insideFold(from, to, folds) {
+  let low = 0;
+  let high = folds.length - 1;
+  while (low <= high) {
+    const mid = (low + high) >> 1;
+    const fold = folds[mid];
+    if (fold.to < from) low = mid + 1;
+    else if (fold.from > from) high = mid - 1;
+    else return to <= fold.to && !(from === fold.from && to === fold.to);
+  }
+  return false;
+}
+
+/** The decorations of one build, with the caret lines that the build reveals. */
+export class PreviewCollector {
+  constructor(state, caretLines) {
+    this.doc = state.doc;
+    this.caretLines = caretLines;
+    this.marks = [];
+    this.lines = [];
+    this.replaced = [];
+  }
+
+  /** Whether a caret lies on any line from the one at `from` to the one at `to`. */
+  touchesCaret(from, to = from) {
+    if (this.caretLines.size === 0) return false;
+    const first = this.doc.lineAt(from).number;
+    const last = to === from ? first : this.doc.lineAt(to).number;
+    for (const n of this.caretLines) if (n >= first && n <= last) return true;
+    return false;
+  }
+
+  lineClass(lineStart, className) {
+    this.lines.push(cached(lineDecorations, className, Decoration.line).range(lineStart));
+  }
+
+  mark(from, to, className) {
+    if (to > from) this.marks.push(cached(markDecorations, className, Decoration.mark).range(from, to));
+  }
+
+  hide(from, to) {
+    if (to > from) this.replaced.push(HIDDEN.range(from, to));
+  }
+
+  replace(from, to, widget) {
+    this.replaced.push(Decoration.replace({ widget }).range(from, to));
+  }
+
+  /** Replaces whole lines by a block widget, or hides them when there is no widget. */
+  block(from, to, widget) {
+    this.replaced.push((widget ? Decoration.replace({ widget, block: true }) : HIDDEN_BLOCK).range(from, to));
+  }
+
+  /** Drops what lies inside the folded ranges. */
+  dropInside(folds) {
+    if (folds.length === 0) return this;
+    const outside = (range) => !insideFold(range.from, range.to, folds);
+    this.marks = this.marks.filter(outside);
+    this.lines = this.lines.filter(outside);
+    this.replaced = this.replaced.filter(outside);
+    return this;
+  }
+}

@@ -1,0 +1,43 @@
+// Marks the rendered blocks that a selection covers.
+import { ViewPlugin } from '@codemirror/view';
+import { livePreviewField } from './live-preview-field.js';
+
+const SELECTED_CLASS = 'is-selected';
+
+function blockPosition(view, block) {
+  try {
+    return view.posAtDOM(block);
+  } catch {
+    return -1;
+  }
+}
+
+function readSelectedBlocks(view) {
+  const ranges = view.state.selection.ranges.filter((range) => !range.empty);
+  return Array.from(view.contentDOM.querySelectorAll('.cm-lp-block'), (block) => {
+    const pos = blockPosition(view, block);
+    return [block, pos >= 0 && ranges.some((range) => range.from <= pos && pos < range.to)];
+  });
+}
+
+/** Gives `is-selected` to exactly the rendered blocks whose position a non-empty selection covers. */
+export const selectedBlockMarker = ViewPlugin.fromClass(
+  class {
+    constructor(view) {
+      this.measure = {
+        read: readSelectedBlocks,
+        write: (blocks) => {
+          for (const [block, selected] of blocks) block.classList.toggle(SELECTED_CLASS, selected);
+        },
+      };
+      view.requestMeasure(this.measure);
+    }
+
+    update(update) {
+      const redrawn = update.state.field(livePreviewField, false) !== update.startState.field(livePreviewField, false);
+      if (update.selectionSet || update.docChanged || update.viewportChanged || redrawn) {
+        update.view.requestMeasure(this.measure);
+      }
+    }
+  },
+);

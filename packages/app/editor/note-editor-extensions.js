@@ -1,0 +1,66 @@
+// Every extension of the note editor, in the order they take effect.
+import { closeBrackets } from '@codemirror/autocomplete';
+import { indentUnit } from '@codemirror/language';
+import {
+  EditorView,
+  crosshairCursor,
+  drawSelection,
+  dropCursor,
+  highlightActiveLine,
+  placeholder,
+  rectangularSelection,
+} from '@codemirror/view';
+import { highlightSelectionMatches } from '@codemirror/search';
+import { yCollab } from 'y-codemirror.next';
+import { clipboardHandlers } from './clipboard-handlers.js';
+import { codeBlockDecorations } from './code-block-decorations.js';
+import { editorCompletion } from './editor-completion.js';
+import { editorSyntaxHighlighting } from './editor-highlight-style.js';
+import { editorKeymap } from './editor-keymap.js';
+import { editorTheme } from './editor-theme.js';
+import { formattingKeymap } from './formatting-keymap.js';
+import { frontMatterGuard } from './front-matter-guard.js';
+import { hideFrontMatter } from './hide-front-matter.js';
+import { linkAndTagClicks } from './link-and-tag-clicks.js';
+import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';
+import { noteMarkdown } from './markdown-language.js';
+
+export const EDITOR_PLACEHOLDER = 'Commencez à écrire… (Markdown, / pour les commandes, [[liens]], #tags)';
+
+const blockHandle = []; // slot: the block handle
+const imageHandlers = []; // slot: paste and drop of images
+
+/**
+ * The extension list of a note editor bound to `ytext`: `live` picks the view mode at creation,
+ * `callbacks()` gives the current { onNavigate, onTagClick }, `bump` is the modification-time listener.
+ */
+export function noteEditorExtensions({ ytext, awareness, undoManager, live, callbacks, bump }) {
+  return [
+    formattingKeymap,
+    editorKeymap,
+    noteMarkdown,
+    editorSyntaxHighlighting,
+    hideFrontMatter,
+    frontMatterGuard,
+    codeBlockDecorations,
+    editorCompletion,
+    closeBrackets(),
+    livePreviewCompartment.of(livePreviewContent(live)),
+    blockHandle,
+    editorTheme,
+    EditorView.lineWrapping,
+    drawSelection(),
+    dropCursor(),
+    rectangularSelection(),
+    crosshairCursor(),
+    highlightActiveLine(),
+    highlightSelectionMatches(),
+    indentUnit.of('  '),
+    placeholder(EDITOR_PLACEHOLDER),
+    clipboardHandlers,
+    linkAndTagClicks(callbacks),
+    imageHandlers,
+    yCollab(ytext, awareness ?? null, { undoManager }),
+    bump,
+  ];
+}

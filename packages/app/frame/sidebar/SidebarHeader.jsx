@@ -1,0 +1,32 @@
+import { createFolder, createNote } from '../../workspace/store.js';
+import { FolderPlusIcon, PlusIcon } from '../icons.jsx';
+import { Logo } from '../Logo.jsx';
+import { askFolderName } from './ask-folder-name.js';
+import { SyncDot } from './SyncDot.jsx';
+import { useSyncStatus } from './sync-status-placeholder.js';
+
+async function askNewFolder() {
+  const name = await askFolderName({ title: 'Nouveau dossier', placeholder: 'Nom du dossier' });
+  if (name) createFolder(name);
+}
+
+/** The brand with the sync dot, and the buttons for a new note and a new folder at the root. */
+export function SidebarHeader({ onOpenNote }) {
+  const status = useSyncStatus();
+  return (
+    <div className="sidebar-header">
+      <div className="brand">
+        <Logo size="sm" app="notes" stacked />
+        <SyncDot status={status} />
+      </div>
+      <div className="sidebar-header-actions">
+        <button type="button" className="icon-btn" title="Nouvelle note (⌘N)" aria-label="Nouvelle note" onClick={() => onOpenNote(createNote())}>
+          <PlusIcon />
+        </button>
+        <button type="button" className="icon-btn" title="Nouveau dossier" aria-label="Nouveau dossier" onClick={askNewFolder}>
+          <FolderPlusIcon />
+        </button>
+      </div>
+    </div>
+  );
+}

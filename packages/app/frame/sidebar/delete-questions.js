@@ -1,0 +1,55 @@
+/** The confirmations before a note, a folder with its content or a selection is deleted. */
+import { collectFolderSubtree, deleteFolderTree, deleteNote, deleteSelection } from '../../workspace/store.js';
+import { confirmDialog } from '../dialogs.js';
+import { folderAndNoteParts, folderContentParts } from './count-wording.js';
+
+const SYNCED_TOO = 'y compris sur les appareils synchronisés.';
+
+/** Asks, then deletes the note; resolves whether it was deleted. */
+export async function askDeleteNote(note) {
+  const confirmed = await confirmDialog({
+    title: 'Supprimer la note ?',
+    message: `« ${note.title || 'Sans titre'} » sera supprimée définitivement, ${SYNCED_TOO}`,
+    confirmLabel: 'Supprimer',
+    danger: true,
+  });
+  if (confirmed) deleteNote(note.id);
+  return confirmed;
+}
+
+/** Asks with the counts of the folder's subtree, then deletes it whole; resolves whether it was. */
+export async function askDeleteFolderTree(folder) {
+  const { folderIds, noteIds } = collectFolderSubtree(folder.id);
+  const parts = folderContentParts(Math.max(0, folderIds.length - 1), noteIds.length);
+  const confirmed = await confirmDialog({
+    title: 'Supprimer le dossier et son contenu ?',
+    message: `« ${folder.name} » et tout son contenu (${parts}) seront supprimés définitivement, ${SYNCED_TOO}`,
+    confirmLabel: 'Tout supprimer',
+    danger: true,
+  });
+  if (confirmed) deleteFolderTree(folder.id);
+  return confirmed;
+}
+
+/**
+ * Asks with the counts of the selected folders' subtrees and notes, then deletes them all;
+ * resolves whether anything was deleted. Nothing is asked for an empty selection.
+ */
+export async function askDeleteSelection({ folderIds, noteIds }) {
+  if (folderIds.length === 0 && noteIds.length === 0) return false;
+  const folders = new Set();
+  const notes = new Set(noteIds);
+  for (const id of folderIds) {
+    const subtree = collectFolderSubtree(id);
+    subtree.folderIds.forEach((f) => folders.add(f));
+    subtree.noteIds.forEach((n) => notes.add(n));
+  }
+  const confirmed = await confirmDialog({
+    title: 'Supprimer la sélection ?',
+    message: `${folderAndNoteParts(folders.size, notes.size, ' et ')} (contenu des dossiers inclus) seront supprimés définitivement, ${SYNCED_TOO}`,
+    confirmLabel: 'Supprimer',
+    danger: true,
+  });
+  if (confirmed) deleteSelection({ folderIds, noteIds });
+  return confirmed;
+}

@@ -1,0 +1,76 @@
+/** The tree's multi-selection: clicks by the selection rules, Escape and Delete on the window. */
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { clickSelection, splitSelection } from './selection.js';
+import { askDeleteSelection } from './delete-questions.js';
+
+const EMPTY = { selection: new Set(), anchor: null };
+
+function isTextField(element) {
+  if (!element) return false;
+  return element.tagName === 'INPUT' || element.tagName === 'TEXTAREA' || element.tagName === 'SELECT' || element.isContentEditable;
+}
+
+/** The selectable rows' keys in document order. */
+function shownKeys(container) {
+  return Array.from(container?.querySelectorAll('[data-selkey]') ?? [], (row) => row.getAttribute('data-selkey'));
+}
+
+/**
+ * { selection, clickRow, setSelection, clear, requestDelete, getSelection } for the rows inside
+ * `containerRef`. `prune` drops keys whose row no longer exists; it runs again on `version`.
+ */
+export function useTreeSelection(containerRef, prune, version) {
+  const [state, setState] = useState(EMPTY);
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  const asking = useRef(false);
+
+  const clear = useCallback(() => setState(EMPTY), []);
+  const getSelection = useCallback(() => stateRef.current.selection, []);
+  const setSelection = useCallback((selection) => setState((current) => ({ ...current, selection })), []);
+
+  const clickRow = useCallback(
+    (event, key, action) => {
+      const toggle = event.metaKey || event.ctrlKey;
+      const next = clickSelection(stateRef.current, key, { shift: event.shiftKey, toggle }, shownKeys(containerRef.current));
+      setState({ selection: next.selection, anchor: next.anchor });
+      if (next.runAction) action();
+    },
+    [containerRef],
+  );
+
+  const requestDelete = useCallback(async () => {
+    if (asking.current) return;
+    asking.current = true;
+    try {
+      if (await askDeleteSelection(splitSelection(stateRef.current.selection))) clear();
+    } finally {
+      asking.current = false;
+    }
+  }, [clear]);
+
+  useEffect(() => {
+    setState((current) => {
+      const selection = prune(current.selection);
+      return selection === current.selection ? current : { ...current, selection };
+    });
+    // `prune` reads the workspace, which `version` stands for.
+  }, [version]);
+
+  const hasSelection = state.selection.size > 0;
+  useEffect(() => {
+    if (!hasSelection) return undefined;
+    const onKeyDown = (event) => {
+      if (event.key === 'Escape') {
+        clear();
+      } else if ((event.key === 'Delete' || event.key === 'Backspace') && !isTextField(document.activeElement)) {
+        event.preventDefault();
+        requestDelete();
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [hasSelection, clear, requestDelete]);
+
+  return { selection: state.selection, clickRow, setSelection, clear, requestDelete, getSelection };
+}

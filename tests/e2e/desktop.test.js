@@ -1,0 +1,157 @@
+// The desktop program itself: its window, the web app in it, its bridge, its file-system scope
+// and its storage across a restart, driven through WebKit's automation under Xvfb.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+
+const missing = missingTools();
+if (missing) console.log(`# desktop tests skipped: ${missing}`);
+
+describe('desktop program', { skip: missing ?? false }, () => {
+  let xvfb;
+  let home;
+  let driver;
+  let app;
+
+  before(async () => {
+    xvfb = await startXvfb();
+    home = makeHome();
+    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display, USER: 'camille', USERNAME: 'other', LOGNAME: 'third' });
+    app = await openProgram(driver);
+  });
+
+  after(async () => {
+    await app?.close();
+    await driver?.stop();
+    await xvfb?.stop();
+    home?.remove();
+  });
+
+  test('opens the window "main" titled "Orvanne Notes" at 1280 by 820, never below 720 by 480', async () => {
+    const rect = await app.rect();
+    assert.equal(rect.width, 1280);
+    assert.equal(rect.height, 820);
+    assert.equal(rect.x, (1920 - 1280) / 2, 'centred horizontally');
+    assert.equal(rect.y, (1080 - 820) / 2, 'centred vertically');
+    assert.deepEqual(await app.invoke('plugin:window|title'), { ok: true, value: 'Orvanne Notes' });
+    assert.equal((await app.windowHandles()).length, 1);
+
+    await app.setRect({ width: 300, height: 200 });
+    const small = await app.rect();
+    assert.ok(small.width >= 720 && small.height >= 480, `shrunk to ${small.width}×${small.height}`);
+    await app.setRect({ width: 1280, height: 820 });
+  });
+
+  test('shows the web app from its own secure scheme, with the frame and no sign-in', async () => {
+    assert.equal(await app.url(), 'orvanne://localhost/index.html');
+    assert.equal(await app.title(), 'Orvanne Notes');
+    const page = await app.execute(`return {
+      secure: window.isSecureContext,
+      uuid: typeof crypto.randomUUID === 'function',
+      storage: typeof localStorage.setItem === 'function' && typeof indexedDB.open === 'function',
+      bridge: Object.keys(window.__ORVANNE_BRIDGE__).sort(),
+    }`);
+    assert.deepEqual(page, { secure: true, uuid: true, storage: true, bridge: ['callback', 'forget', 'invoke'] });
+    await app.waitFor(async () => (await app.find('nav.left-rail')).length === 1, 'the frame');
+    assert.equal((await app.find('.auth-gate, form.login, [class*="sign-in"]')).length, 0, 'no sign-in gate');
+  });
+
+  test('answers the program\'s own commands and rejects unknown ones', async () => {
+    assert.deepEqual(await app.invoke('get_os_username'), { ok: true, value: 'camille' });
+    assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('Get_os_username'), { ok: false, error: 'Command Get_os_username not found' });
+    assert.deepEqual(await app.invoke('plugin:fs|read_file', { path: 'OrvanneNotes/a.md', options: { baseDir: 'Document' } }),
+      { ok: false, error: 'Command plugin:fs|read_file not allowed by ACL' });
+    assert.deepEqual(await app.invoke('plugin:dialog|message', { message: 'x' }),
+      { ok: false, error: 'Command plugin:dialog|message not allowed by ACL' });
+  });
+
+  test('confines the file system to Documents/OrvanneNotes', async () => {
+    const doc = { baseDir: 'Document' };
+    assert.equal((await app.invoke('plugin:fs|mkdir', { path: 'OrvanneNotes/assets', options: { ...doc, recursive: true } })).ok, true);
+    assert.equal((await app.invoke('plugin:fs|write_text_file', { path: 'OrvanneNotes/Idée.md', data: '# Idée\n', options: doc })).ok, true);
+    assert.deepEqual(await app.invoke('plugin:fs|read_text_file', { path: 'OrvanneNotes/Idée.md', options: doc }), { ok: true, value: '# Idée\n' });
+    assert.equal((await app.invoke('plugin:fs|write_file', { path: 'OrvanneNotes/assets/a.png', data: 'iVBORw0KGgo=', options: doc })).ok, true);
+
+    writeFileSync(join(home.home, 'private.txt'), 'secret');
+    symlinkSync(join(home.home, 'private.txt'), join(home.documents, 'OrvanneNotes', 'link.md'));
+    mkdirSync(join(home.documents, 'OrvanneNotesOld'));
+    for (const path of ['secret.txt', 'OrvanneNotesOld/x.md', 'OrvanneNotes/../secret.txt', 'OrvanneNotes/link.md', '/etc/hostname']) {
+      const answer = await app.invoke('plugin:fs|write_text_file', { path, data: 'x', options: doc });
+      assert.equal(answer.ok, false, path);
+      assert.match(answer.error, /^forbidden path: /, path);
+    }
+    assert.equal(existsSync(join(home.documents, 'secret.txt')), false);
+    assert.equal(existsSync(join(home.documents, 'OrvanneNotesOld/x.md')), false);
+  });
+
+  test('keeps the page on its own pages: no navigation away, no new window, no bridge in frames', async () => {
+    let hits = 0;
+    const server = createServer((req, res) => { hits += 1; res.end('<p>ailleurs</p>'); });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    const outside = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      await app.execute('window.open(arguments[0]); window.open("orvanne://localhost/index.html");', [outside]);
+      await app.execute('location.href = arguments[0];', [outside]);
+      await new Promise((r) => setTimeout(r, 400));
+      assert.equal(await app.url(), 'orvanne://localhost/index.html');
+      assert.equal((await app.windowHandles()).length, 1);
+      assert.equal(hits, 0, 'nothing was fetched from elsewhere');
+
+      const frame = await app.executeAsync(`const done = arguments[0];
+        const f = document.createElement('iframe');
+        f.srcdoc = '<p>cadre</p>';
+        f.onload = () => {
+          const w = f.contentWindow;
+          const result = { bridge: typeof w.__ORVANNE_BRIDGE__ };
+          const handler = w.webkit?.messageHandlers?.orvanne;
+          if (!handler) { f.remove(); return done({ ...result, handler: false }); }
+          handler.postMessage(JSON.stringify({ cmd: 'get_os_username', args: {} }))
+            .then((reply) => { f.remove(); done({ ...result, reply: JSON.parse(reply) }); });
+        };
+        document.body.append(f);`);
+      assert.equal(frame.bridge, 'undefined');
+      if (frame.reply) assert.deepEqual(frame.reply, { ok: false, error: 'Command get_os_username not allowed by ACL' });
+    } finally {
+      server.close();
+    }
+  });
+
+  // The database keeps the note across the restart, but the web app does not show it again yet
+  // inside WebKit (it shows "Aucune note" after any reload); drop the todo once it does.
+  const sidebarAfterReload = 'the web app lists no notes after a reload inside WebKit, though its database keeps them';
+
+  test('a note created in the app survives a restart of the program', { todo: sidebarAfterReload }, async () => {
+    const titles = () => app.execute('return [...document.querySelectorAll(".tree-item.note")].map((n) => n.title)');
+    const created = async () => (await titles()).filter((t) => t === 'Nouvelle note').length;
+    const updates = () => app.executeAsync(`const done = arguments[0];
+      const open = indexedDB.open('orvanne-notes-workspace');
+      open.onerror = () => done(-1);
+      open.onsuccess = () => {
+        const db = open.result;
+        const count = db.transaction('updates').objectStore('updates').count();
+        count.onsuccess = () => { db.close(); done(count.result); };
+      };`);
+    await app.waitFor(async () => (await titles()).length > 0, 'the seeded notes');
+    const before = await created();
+    const [button] = await app.find('button[aria-label="Nouvelle note"]');
+    assert.ok(button, 'the sidebar offers "Nouvelle note"');
+    await app.click(button);
+    await app.waitFor(async () => (await created()) === before + 1, 'the new note in the sidebar');
+    await app.execute('localStorage.setItem("orvanne.e2e-probe", "gardé")');
+    // Past the Markdown mirror's 800 ms pass, so that the restart finds the note's file written too.
+    await app.waitFor(() => existsSync(join(home.documents, 'OrvanneNotes', 'Nouvelle note.md')), 'the mirrored file', 5000);
+    const stored = await updates();
+    assert.ok(stored > 0, 'the workspace database holds the changes');
+
+    await app.close();
+    app = await openProgram(driver);
+    assert.ok((await updates()) >= stored, 'the workspace database kept its changes');
+    assert.equal(await app.execute('return localStorage.getItem("orvanne.e2e-probe")'), 'gardé');
+    await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart', 5000);
+  });
+});

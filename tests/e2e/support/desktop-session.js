@@ -1,0 +1,171 @@
+// Runs the desktop program under Xvfb and drives it through WebKitWebDriver (W3C WebDriver over
+// HTTP on 127.0.0.1), each run in a temporary HOME with its own XDG folders.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const ROOT = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
+export const PROGRAM = join(ROOT, 'build/desktop/shell/orvanne-notes');
+const XVFB = '/usr/bin/Xvfb';
+const DRIVER = '/usr/bin/WebKitWebDriver';
+const SCREEN = '1920x1080x24';
+
+/** Why the desktop tests cannot run here, or null when they can. */
+export function missingTools() {
+  if (!existsSync(XVFB)) return 'Xvfb is not installed (Debian package xvfb)';
+  if (!existsSync(DRIVER)) return 'WebKitWebDriver is not installed (Debian package webkit2gtk-driver)';
+  if (!existsSync(PROGRAM)) return `the desktop program is not built (${PROGRAM}); run make desktop`;
+  return null;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(check, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(25);
+  }
+}
+
+/** A free TCP port on 127.0.0.1. */
+export function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+function stop(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
+    child.once('exit', () => { clearTimeout(timer); done(); });
+    child.kill('SIGTERM');
+  });
+}
+
+/** An X server of its own on a free display number. */
+export async function startXvfb() {
+  for (let attempt = 0; attempt < 20; attempt += 1) {
+    const display = 100 + Math.floor(Math.random() * 800);
+    if (existsSync(`/tmp/.X11-unix/X${display}`) || existsSync(`/tmp/.X${display}-lock`)) continue;
+    const child = spawn(XVFB, [`:${display}`, '-screen', '0', SCREEN, '-nolisten', 'tcp'], { stdio: 'ignore' });
+    try {
+      await waitFor(() => existsSync(`/tmp/.X11-unix/X${display}`) || child.exitCode !== null, 'Xvfb', 5000);
+    } catch {
+      await stop(child);
+      continue;
+    }
+    if (child.exitCode !== null) continue;
+    return { display: `:${display}`, stop: () => stop(child) };
+  }
+  throw new Error('no free X display');
+}
+
+/** A temporary HOME with XDG folders; its Documents folder is the user's documents directory. */
+export function makeHome() {
+  const home = mkdtempSync(join(tmpdir(), 'orvanne-desktop-'));
+  const dirs = { config: join(home, '.config'), data: join(home, '.local/share'), cache: join(home, '.cache') };
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
+  mkdirSync(join(home, 'Documents'), { recursive: true });
+  writeFileSync(join(dirs.config, 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Documents"\n');
+  return {
+    home,
+    documents: join(home, 'Documents'),
+    env: {
+      HOME: home,
+      XDG_CONFIG_HOME: dirs.config,
+      XDG_DATA_HOME: dirs.data,
+      XDG_CACHE_HOME: dirs.cache,
+      XDG_RUNTIME_DIR: home,
+    },
+    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }),
+  };
+}
+
+/** A WebKitWebDriver serving on a free port, launching the program with the given environment. */
+export async function startDriver(env) {
+  const port = await freePort();
+  const child = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+    env: { PATH: process.env.PATH, ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let log = '';
+  child.stderr.on('data', (chunk) => { log += chunk; if (process.env.ORVANNE_E2E_CONSOLE) process.stderr.write(chunk); });
+  const base = `http://127.0.0.1:${port}`;
+  await waitFor(async () => {
+    try {
+      const res = await fetch(`${base}/status`);
+      return res.ok;
+    } catch {
+      return false;
+    }
+  }, 'WebKitWebDriver');
+  return { base, log: () => log, stop: () => stop(child) };
+}
+
+async function request(base, method, path, body) {
+  const res = await fetch(base + path, {
+    method,
+    headers: { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await res.json();
+  if (!res.ok) throw new Error(`${method} ${path}: ${answer.value?.error} ${answer.value?.message}`);
+  return answer.value;
+}
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+/** Starts the program through the driver and answers a session with the calls the tests use. */
+export async function openProgram(driver, args = []) {
+  const started = Date.now();
+  const created = await request(driver.base, 'POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: PROGRAM, args: ['--automation', ...args] } } },
+  });
+  const id = created.sessionId;
+  const call = (method, path, body) => request(driver.base, method, `/session/${id}${path}`, body);
+  const session = {
+    startedInMs: Date.now() - started,
+    url: () => call('GET', '/url'),
+    title: () => call('GET', '/title'),
+    rect: () => call('GET', '/window/rect'),
+    setRect: (rect) => call('POST', '/window/rect', rect),
+    windowHandles: () => call('GET', '/window/handles'),
+    execute: (script, args = []) => call('POST', '/execute/sync', { script, args }),
+    /** Runs an async script whose last argument is the callback `done`. */
+    executeAsync: (script, args = []) => call('POST', '/execute/async', { script, args }),
+    /** Calls a native command from the page; answers {ok, value} or {ok: false, error}. */
+    invoke: (cmd, args = {}) => call('POST', '/execute/async', {
+      script: `const [cmd, args, done] = arguments;
+        window.__ORVANNE_BRIDGE__.invoke(cmd, args).then((value) => done({ ok: true, value }), (error) => done({ ok: false, error }));`,
+      args: [cmd, args],
+    }),
+    find: async (css) => {
+      const found = await call('POST', '/elements', { using: 'css selector', value: css });
+      return found.map((e) => e[ELEMENT]);
+    },
+    click: (element) => call('POST', `/element/${element}/click`, {}),
+    screenshot: async () => Buffer.from(await call('GET', '/screenshot'), 'base64'),
+    waitFor: (check, what, timeoutMs) => waitFor(check, what, timeoutMs),
+    close: async () => {
+      try {
+        await call('DELETE', '');
+      } catch {
+        // the program may already be gone
+      }
+    },
+  };
+  await waitFor(async () => (await session.execute('return document.readyState')) === 'complete', 'the page');
+  return session;
+}

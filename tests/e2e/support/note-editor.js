@@ -1,0 +1,28 @@
+// Driving the note editor and reading a note back the way a user gets it: the Markdown export.
+import fs from 'node:fs/promises';
+import { closeTabAt, newNoteFromEmptyCard, selectView } from './frame.js';
+
+/** The notes view with the seeded welcome tab closed and a new note titled `title` open. */
+export async function openNewNote(page, title) {
+  await selectView(page, 'Notes');
+  await page.locator('.note-tab', { hasText: 'Bienvenue dans Orvanne Notes' }).waitFor();
+  await closeTabAt(page, 0);
+  await newNoteFromEmptyCard(page, title);
+  await page.locator('.editor-host .cm-content').waitFor();
+}
+
+/** Puts the keyboard focus in the editor with the caret at the end of the text. */
+export async function focusEditorEnd(page) {
+  await page.locator('.editor-host .cm-content').focus();
+  await page.keyboard.press('Control+End');
+}
+
+/** The open note's Markdown, as "Exporter en .md" downloads it. */
+export async function exportedMarkdown(page) {
+  await page.getByRole('button', { name: "Plus d'actions" }).click();
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('menuitem', { name: 'Exporter en .md' }).click(),
+  ]);
+  return fs.readFile(await download.path(), 'utf8');
+}
