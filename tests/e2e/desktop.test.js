@@ -121,11 +121,7 @@ describe('desktop program', { skip: missing ?? false }, () => {
     }
   });
 
-  // The database keeps the note across the restart, but the web app does not show it again yet
-  // inside WebKit (it shows "Aucune note" after any reload); drop the todo once it does.
-  const sidebarAfterReload = 'the web app lists no notes after a reload inside WebKit, though its database keeps them';
-
-  test('a note created in the app survives a restart of the program', { todo: sidebarAfterReload }, async () => {
+  test('a note created in the app survives a restart of the program', async () => {
     const titles = () => app.execute('return [...document.querySelectorAll(".tree-item.note")].map((n) => n.title)');
     const created = async () => (await titles()).filter((t) => t === 'Nouvelle note').length;
     const updates = () => app.executeAsync(`const done = arguments[0];

@@ -1,54 +1,35 @@
 /** Hooks that re-render a component when parts of the workspace change. */
-import { useEffect, useState } from 'react';
-import { boardsMap, contentsMap, foldersMap, notesMap } from './doc.js';
-import { onceSynced } from './persistence.js';
-
-const bump = (n) => n + 1;
+import { useEffect, useState, useSyncExternalStore } from 'react';
+import { boardChanges, contentChanges, workspaceChanges } from './change-counters.js';
 
 /** Re-renders on every change of notes or folders, and once when the stored state loads. */
 export function useWorkspaceVersion() {
-  const [version, setVersion] = useState(0);
-  useEffect(() => {
-    const onChange = () => setVersion(bump);
-    notesMap.observeDeep(onChange);
-    foldersMap.observeDeep(onChange);
-    const stopSynced = onceSynced(onChange);
-    return () => {
-      stopSynced();
-      notesMap.unobserveDeep(onChange);
-      foldersMap.unobserveDeep(onChange);
-    };
-  }, []);
-  return version;
+  return useSyncExternalStore(workspaceChanges.subscribe, workspaceChanges.read);
 }
 
 /** Re-renders `delay` ms after the last change of note texts (and after the stored state loads). */
 export function useContentVersion(delay = 300) {
   const [version, setVersion] = useState(0);
+  const seenAtRender = contentChanges.read();
   useEffect(() => {
     let timer = null;
     const schedule = () => {
       clearTimeout(timer);
-      timer = setTimeout(() => setVersion(bump), delay);
+      timer = setTimeout(() => setVersion((n) => n + 1), delay);
     };
-    contentsMap.observeDeep(schedule);
-    const stopSynced = onceSynced(schedule);
+    const unsubscribe = contentChanges.subscribe(schedule);
+    if (contentChanges.read() !== seenAtRender) schedule();
     return () => {
-      stopSynced();
+      unsubscribe();
       clearTimeout(timer);
-      contentsMap.unobserveDeep(schedule);
     };
+    // The render's count only matters for the first subscription.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [delay]);
   return version;
 }
 
 /** Re-renders on every change of boards. */
 export function useBoardsVersion() {
-  const [version, setVersion] = useState(0);
-  useEffect(() => {
-    const onChange = () => setVersion(bump);
-    boardsMap.observeDeep(onChange);
-    return () => boardsMap.unobserveDeep(onChange);
-  }, []);
-  return version;
+  return useSyncExternalStore(boardChanges.subscribe, boardChanges.read);
 }

@@ -11,24 +11,7 @@ import { workspacePersistence } from './persistence.js';
 vi.hoisted(() => {
   globalThis.indexedDB ??= {};
 });
-vi.mock('y-indexeddb', async () => {
-  const { Observable } = await import('lib0/observable');
-  class IndexeddbPersistence extends Observable {
-    constructor(name, doc) {
-      super();
-      this.name = name;
-      this.doc = doc;
-      this.synced = false;
-      this._db = new Promise(() => {});
-      this.whenSynced = new Promise((resolve) => this.on('synced', () => resolve(this)));
-    }
-    finishLoading() {
-      this.synced = true;
-      this.emit('synced', [this]);
-    }
-  }
-  return { IndexeddbPersistence };
-});
+vi.mock('y-indexeddb', () => import('./persistence-stand-in.fixture.js'));
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
