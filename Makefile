@@ -68,8 +68,11 @@ test-native:
 test-e2e:
 	node --test --test-concurrency=4 tests/e2e/
 
+BENCHES := startup search mirror editor desktop
+
+# Each benchmark prints its figures; none is a test.
 bench: web desktop
-	node bench/run.js
+	@for b in $(BENCHES); do echo "== $$b"; node bench/$$b.js || exit 1; done
 
 clean:
 	rm -rf build $(WEB_DIST) $(STAMPS)
