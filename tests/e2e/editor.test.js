@@ -161,6 +161,15 @@ describe('note editor', { concurrency: true }, () => {
     await app.close();
   });
 
+  it('keeps the last keystrokes of a page reloaded at once', async () => {
+    const { app, page } = await editNewNote('Sans délai');
+    await page.keyboard.type('frappe ultime');
+    await app.reload();
+    await page.locator('.editor-host .cm-content').waitFor();
+    assert.equal(await exportedMarkdown(page), 'frappe ultime');
+    await app.close();
+  });
+
   it('moves the saved time 1.2 s after typing stops', async (t) => {
     // The page clock belongs to the browser context: this test gets a browser of its own.
     const own = await launchBrowser();

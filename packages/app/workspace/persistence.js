@@ -1,6 +1,7 @@
 /** The workspace document kept in the web view's IndexedDB. */
 import { IndexeddbPersistence } from 'y-indexeddb';
 import { workspaceDoc } from './doc.js';
+import { guardUnsavedUpdates, restoreUnsavedUpdates } from './unsaved-updates.js';
 
 export const WORKSPACE_DB_NAME = 'orvanne-notes-workspace';
 
@@ -17,6 +18,10 @@ function openPersistence() {
   }
   try {
     const persistence = new IndexeddbPersistence(WORKSPACE_DB_NAME, workspaceDoc);
+    if (typeof window !== 'undefined') {
+      guardUnsavedUpdates(persistence, workspaceDoc);
+      restoreUnsavedUpdates(workspaceDoc);
+    }
     persistence._db.catch((err) => {
       // The library's own chain on the same promise rejects unhandled; the frame reports this error.
       if (typeof window !== 'undefined') {
