@@ -2,7 +2,9 @@
 // from the key event to the painted frame (median and 99th percentile over 500 keystrokes) and a
 // caret move across the note (Ctrl+End, Ctrl+Home), for the live preview and for the whole note
 // editor in live mode, each beside a bare CodeMirror editor with only the Markdown language.
-// Builds a small page with Vite into a temporary folder. Prints figures.
+// Also shows the part of a keystroke spent before the frame: from the key event to the editor's
+// update done. The editors take turns over several rounds, so that a busy machine weighs on all
+// alike. Builds a small page with Vite into a temporary folder. Prints figures.
 // Run from the repository root: node bench/editor.js
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -16,7 +18,8 @@ import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
 const LINES = 5000;
 const KEYSTROKES = 500;
 const CARET_MOVES = 20;
-const WARM_UP_KEYS = 30;
+const ROUNDS = 5;
+const WARM_UP_KEYS = 10;
 const TYPED = 'lorem ipsum dolor sit amet ';
 const PAGE_ROOT = fileURLToPath(new URL('./editor-page/', import.meta.url));
 const MODES = [
@@ -80,32 +83,60 @@ async function buildPage() {
   return outDir;
 }
 
-async function measure(context, url, mode, text) {
+/** One round of one editor: a fresh page, `keys` keystrokes in the middle of the note, then caret moves. */
+async function round(context, url, mode, text, keys, moves, result) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.bench !== undefined);
   const mounted = await page.evaluate(([m, t]) => window.bench.mount(m, t), [mode, text]);
-  const hasLivePreview = await page.evaluate(() => window.bench.hasLivePreview());
+  result.lines = mounted.lines;
+  result.hasLivePreview = await page.evaluate(() => window.bench.hasLivePreview());
   await page.evaluate((n) => window.bench.caretAtLineEnd(n), Math.floor(mounted.lines / 2) + 2);
-
-  const keystrokes = [];
-  for (let i = 0; i < WARM_UP_KEYS + KEYSTROKES; i += 1) {
+  for (let i = 0; i < WARM_UP_KEYS + keys; i += 1) {
     const ch = TYPED[i % TYPED.length];
     await page.keyboard.press(ch === ' ' ? 'Space' : ch);
-    const sample = await page.evaluate(() => window.bench.lastSample());
-    if (i >= WARM_UP_KEYS) keystrokes.push(sample);
+    const [painted, work] = await page.evaluate(() => window.bench.lastSample());
+    if (i >= WARM_UP_KEYS) {
+      result.keystrokes.push(painted);
+      result.work.push(work);
+    }
   }
-
   await page.keyboard.press('Control+Home');
   await page.evaluate(() => window.bench.lastSample());
-  const moves = [];
-  for (let i = 0; i < CARET_MOVES; i += 1) {
+  for (let i = 0; i < moves; i += 1) {
     await page.keyboard.press(i % 2 === 0 ? 'Control+End' : 'Control+Home');
-    moves.push(await page.evaluate(() => window.bench.lastSample()));
+    const [painted] = await page.evaluate(() => window.bench.lastSample());
+    result.moves.push(painted);
   }
-  const atEnd = await page.evaluate(() => window.bench.caret() === 0);
+  result.caretMoved = result.caretMoved !== false && (await page.evaluate(() => window.bench.caret())) === 0;
   await page.close();
-  return { keystrokes, moves, hasLivePreview, blocks: mounted.blocks, caretMoved: atEnd };
+}
+
+function report(results, text, load) {
+  const figures = (r) => ({
+    median: median(r.keystrokes),
+    p99: percentile(r.keystrokes, 99),
+    work: median(r.work),
+    move: median(r.moves),
+  });
+  const base = figures(results.bare);
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  const cell = (mode, value, baseValue) => (mode === 'bare' ? ms(value) : `${ms(value)} (${(value / baseValue).toFixed(2)}x)`);
+  console.log(`Editor, headless Chromium, ${LINES} lines of mixed Markdown (${text.length} characters)`);
+  console.log(`${os.cpus().length} CPUs, load average ${load.map((l) => l.toFixed(1)).join(' / ')} before and after`);
+  console.log(`keystroke: key event -> painted frame, ${KEYSTROKES} keystrokes; caret move across the note: ${CARET_MOVES} Ctrl+End/Ctrl+Home; ${ROUNDS} rounds`);
+  const header = ['editor', 'keystroke median', 'keystroke p99', 'key -> update done', 'caret move median'];
+  const widths = [28, 22, 22, 22, 22];
+  const row = (cells) => cells.map((c, i) => c.padEnd(widths[i])).join(' ');
+  console.log(row(header));
+  for (const { mode, label } of MODES) {
+    const r = results[mode];
+    const f = figures(r);
+    const note = mode !== 'bare' && !r.hasLivePreview ? '  (no live preview was drawn)' : '';
+    console.log(
+      row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
+    );
+  }
 }
 
 async function main() {
@@ -119,9 +150,14 @@ async function main() {
     args: CHROMIUM_FLAGS,
     viewport: { width: 1280, height: 800 },
   });
-  const results = {};
+  const results = Object.fromEntries(MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
+  const loadBefore = os.loadavg()[0];
   try {
-    for (const { mode } of MODES) results[mode] = await measure(context, url, mode, text);
+    for (let r = 0; r < ROUNDS; r += 1) {
+      for (const { mode } of MODES) {
+        await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode]);
+      }
+    }
   } finally {
     await context.close();
     server.closeAllConnections?.();
@@ -129,25 +165,7 @@ async function main() {
     await fs.rm(userDataDir, { recursive: true, force: true });
     await fs.rm(dir, { recursive: true, force: true });
   }
-
-  const bare = results.bare;
-  const figures = (r) => ({ median: median(r.keystrokes), p99: percentile(r.keystrokes, 99), move: median(r.moves) });
-  const base = figures(bare);
-  const ms = (v) => `${v.toFixed(1)} ms`.padStart(9);
-  const ratio = (v, b) => `${(v / b).toFixed(2)}x`.padStart(6);
-  console.log(`Editor, headless Chromium, ${LINES} lines of mixed Markdown (${text.length} characters), ${os.cpus().length} CPUs`);
-  console.log(`keystroke -> painted frame over ${KEYSTROKES} keystrokes; caret move across the note: median of ${CARET_MOVES} Ctrl+End/Ctrl+Home`);
-  console.log('editor                          keystroke median       keystroke p99          caret move');
-  for (const { mode, label } of MODES) {
-    const r = results[mode];
-    const f = figures(r);
-    const cells =
-      mode === 'bare'
-        ? [ms(f.median) + '       ', ms(f.p99) + '       ', ms(f.move)]
-        : [`${ms(f.median)} ${ratio(f.median, base.median)}`, `${ms(f.p99)} ${ratio(f.p99, base.p99)}`, `${ms(f.move)} ${ratio(f.move, base.move)}`];
-    const note = mode !== 'bare' && !r.hasLivePreview ? '  (no live preview rendered)' : '';
-    console.log(`${label.padEnd(31)} ${cells[0].padEnd(22)} ${cells[1].padEnd(22)} ${cells[2]}${note}`);
-  }
+  report(results, text, [loadBefore, os.loadavg()[0]]);
 }
 
 main().catch((err) => {

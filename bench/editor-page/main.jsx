@@ -2,6 +2,7 @@
 // moves from the key event to the frame painted after it. Driven by bench/editor.js.
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
+import { StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { ensureSyntaxTree } from '@codemirror/language';
 import '../../packages/app/styles/index.css';
@@ -13,7 +14,9 @@ import { createNote } from '../../packages/app/workspace/store.js';
 const host = document.getElementById('host');
 let view = null;
 const samples = [];
+const work = [];
 let pending = null;
+let keyTime = -1;
 
 /** Resolves after the next frame has been painted. */
 const afterPaint = () =>
@@ -29,6 +32,7 @@ window.addEventListener(
   'keydown',
   (event) => {
     const start = event.timeStamp;
+    keyTime = start;
     pending = afterPaint().then((end) => {
       samples.push(end - start);
       pending = null;
@@ -48,11 +52,20 @@ function mountView(text, extensions) {
   return new EditorView({ doc: text, extensions, parent: host });
 }
 
+// The end of the editor's own work on a key: its update has run (the frame is still to come).
+const updateTimer = EditorView.updateListener.of((update) => {
+  if (keyTime >= 0 && (update.docChanged || update.selectionSet)) {
+    work.push(performance.now() - keyTime);
+    keyTime = -1;
+  }
+});
+
 window.bench = {
   /** Mounts the editor of a mode ("bare", "live" or "note-editor") and waits until the text is parsed. */
   async mount(mode, text) {
     if (mode === 'note-editor') view = await mountNoteEditor(text);
     else view = mountView(text, mode === 'live' ? [noteMarkdown, livePreview] : [noteMarkdown]);
+    view.dispatch({ effects: StateEffect.appendConfig.of(updateTimer) });
     ensureSyntaxTree(view.state, view.state.doc.length, 60000);
     view.dispatch({});
     for (let i = 0; i < 20; i += 1) await afterPaint();
@@ -64,13 +77,10 @@ window.bench = {
     view.dispatch({ selection: { anchor: view.state.doc.line(n).to }, scrollIntoView: true });
     for (let i = 0; i < 5; i += 1) await afterPaint();
   },
-  /** Waits for the timing of the last key event and answers it. */
+  /** Waits for the frame after the last key event; answers [key to painted frame, key to the editor's update done]. */
   async lastSample() {
     if (pending) await pending;
-    return samples[samples.length - 1];
-  },
-  clear() {
-    samples.length = 0;
+    return [samples[samples.length - 1], work[work.length - 1]];
   },
   caret: () => view.state.selection.main.head,
   length: () => view.state.doc.length,

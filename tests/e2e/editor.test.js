@@ -86,7 +86,6 @@ describe('note editor', { concurrency: true }, () => {
 
   it(
     'takes typing below properties that end the note, on a line of its own',
-    { todo: 'the live preview throws on a note whose front matter ends on its last line' },
     async () => {
       const { app, page } = await editNewNote('Fiche');
       await page.keyboard.type('---\nstatut: brouillon\n---');

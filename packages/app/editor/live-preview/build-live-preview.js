@@ -6,6 +6,7 @@ import { frontMatterEnd } from './front-matter-end.js';
 import { PreviewCollector } from './preview-collector.js';
 import { collectRegion } from './region-decorations.js';
 import { addToggleDecorations } from './toggle-decorations.js';
+import { findTogglePairs } from './toggle-pairs.js';
 
 /** The decoration sets of a collector: marks, line classes and replaced ranges. */
 export function layersOf(collector) {
@@ -16,11 +17,16 @@ export function layersOf(collector) {
   };
 }
 
-/** The toggles of a state with their decorations and folded ranges. */
-export function buildToggles(state, bodyStart, caretLines) {
+/** The toggle pairs of a state, found from the line after the front matter end `bodyStart` on. */
+export function togglePairsOf(state, bodyStart) {
+  return findTogglePairs(state.doc, bodyStart > 0 ? state.doc.lineAt(bodyStart).number + 1 : 1);
+}
+
+/** The toggles of a state with their decorations and folded ranges; `chevrons` are kept where they fit. */
+export function buildToggles(state, pairs, caretLines, chevrons) {
   const out = new PreviewCollector(state, caretLines);
-  const folds = addToggleDecorations(state, bodyStart, out);
-  return { ...layersOf(out), folds };
+  const folds = addToggleDecorations(state, pairs, out, chevrons);
+  return { ...layersOf(out), pairs, folds };
 }
 
 /** The first position of the note's body, or -1 when the front matter fills the note. */
@@ -46,7 +52,7 @@ export function assemblePreview(parts) {
 export function buildLivePreview(state) {
   const caretLines = cursorLines(state);
   const bodyStart = frontMatterEnd(state);
-  const toggles = buildToggles(state, bodyStart, caretLines);
+  const toggles = buildToggles(state, togglePairsOf(state, bodyStart), caretLines);
   const from = bodyFrom(state, bodyStart);
   const region =
     from < 0

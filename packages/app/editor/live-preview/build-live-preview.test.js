@@ -212,6 +212,11 @@ describe('front matter', () => {
     expect(frontMatterEnd(EditorState.create({ doc }))).toBe(end);
   });
 
+  it('decorates nothing when the front matter fills the note', () => {
+    const state = previewState('---\n:::toggle T\n# x\n---');
+    expect(state.field(livePreviewField).deco.size).toBe(0);
+  });
+
   it('decorates nothing inside the front matter', () => {
     const state = previewState('---\ntitre: **x** #tag [[L]]\n---\n## Corps\n\nfin‸');
     expect(visibleLines(state).slice(0, 4)).toEqual(['---', 'titre: **x** #tag [[L]]', '---', 'Corps']);

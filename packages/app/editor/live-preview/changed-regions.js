@@ -62,11 +62,13 @@ function foldSpans(tr, oldFolds, newFolds, spans) {
 
 /**
  * The sorted, disjoint line runs {from, to} of the new state to decorate again: around each change,
- * the lines that gained or lost a caret, and the toggles folded or unfolded; each widened to whole blocks.
+ * the lines that gained or lost a caret, the toggles folded or unfolded and, when the parsed part of
+ * the text changed its end, all from `parsedFrom` on; each widened to whole blocks.
  */
-export function changedRegions(tr, caretLines, oldFolds, newFolds) {
+export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom }) {
   const spans = [];
   tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => spans.push({ from: fromB, to: toB }));
+  if (parsedFrom >= 0) spans.push({ from: Math.max(0, parsedFrom - 1), to: tr.state.doc.length });
   caretLineSpans(tr, caretLines, spans);
   foldSpans(tr, oldFolds, newFolds, spans);
   const oldTree = syntaxTree(tr.startState);

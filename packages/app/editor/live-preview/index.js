@@ -13,7 +13,7 @@ export { buildLivePreview } from './build-live-preview.js';
 export { cursorLines } from './cursor-lines.js';
 export { frontMatterEnd } from './front-matter-end.js';
 export { toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed } from './toggle-open-state.js';
-export { TOGGLE_HEAD_RE } from './toggle-decorations.js';
+export { TOGGLE_HEAD_RE } from './toggle-pairs.js';
 export { EDITOR_WIKILINK_RE, EDITOR_TAG_RE } from './link-and-tag-marks.js';
 export { HIDDEN_MARK_NODES } from './syntax-decorations.js';
 export { selectedBlockMarker } from './selected-block-marker.js';

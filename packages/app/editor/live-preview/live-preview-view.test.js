@@ -4,7 +4,11 @@ import { ensureSyntaxTree, forceParsing, syntaxTree } from '@codemirror/language
 import { ImageWidget } from './image-widget.js';
 import { RenderedBlockWidget } from './rendered-block-widget.js';
 import { flipTaskMarker } from './task-checkbox-widget.js';
-import { isToggleOpen } from './toggle-open-state.js';
+import { Compartment, EditorState } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { livePreview } from './index.js';
+import { flipToggle, isToggleClosed, isToggleOpen } from './toggle-open-state.js';
+import { markdownSupport } from './live-preview.fixture.js';
 import { caretOnLine, previewView, visibleLines } from './live-preview.fixture.js';
 
 let open = [];
@@ -82,6 +86,17 @@ describe('widgets', () => {
     expect(view.contentDOM.querySelector('.cm-lp-toggle-body').textContent).toBe('caché');
   });
 
+  it('keeps a chevron as text is typed above it, and the kept chevron still opens its own toggle', () => {
+    const view = mount('intro\n\n:::toggle A\nun\n:::\n:::toggle B\ndeux\n:::\n\nfin');
+    const second = () => view.contentDOM.querySelectorAll('.cm-lp-toggle-chevron')[1];
+    const before = second();
+    view.dispatch({ changes: { from: 0, insert: 'Du texte ' } });
+    expect(second()).toBe(before);
+    before.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+    const headB = view.state.doc.line(6).from;
+    expect([isToggleOpen(view.state, headB), isToggleOpen(view.state, view.state.doc.line(3).from)]).toEqual([true, false]);
+  });
+
   it('keeps the DOM of a rendered block while the caret moves elsewhere', () => {
     const view = mount('| A | B |\n|---|---|\n| 1 | 2 |\n\nun\n\ndeux');
     const block = view.contentDOM.querySelector('.cm-lp-block');
@@ -104,6 +119,25 @@ describe('widgets', () => {
     expect(code.ignoreEvent({ type: 'mousedown', target: dom.querySelector('pre') })).toBe(false);
     expect(code.eq(new RenderedBlockWidget('```\nx\n```', 'code'))).toBe(true);
     expect(code.eq(new RenderedBlockWidget('```\nx\n```', 'table'))).toBe(false);
+  });
+});
+
+describe('switching the view mode', () => {
+  it('removes every decoration in source mode and closes every toggle on the way back', () => {
+    const mode = new Compartment();
+    const parent = document.createElement('div');
+    document.body.appendChild(parent);
+    const doc = ':::toggle T\ncorps\n:::\n\n## Titre\n\nfin';
+    const view = new EditorView({ state: EditorState.create({ doc, extensions: [markdownSupport(), mode.of(livePreview)] }), parent });
+    open.push({ destroy: () => { view.destroy(); parent.remove(); } });
+    view.dispatch({ effects: flipToggle.of(0) });
+    expect(isToggleOpen(view.state, 0)).toBe(true);
+    view.dispatch({ effects: mode.reconfigure([]) });
+    expect(view.contentDOM.querySelector('[class*="cm-lp-"]')).toBe(null);
+    expect(isToggleClosed(view.state, 0)).toBe(false);
+    view.dispatch({ effects: mode.reconfigure(livePreview) });
+    expect(isToggleClosed(view.state, 0)).toBe(true);
+    expect(view.contentDOM.querySelector('.cm-lp-h2')).not.toBe(null);
   });
 });
 

@@ -1,21 +1,14 @@
 // Marks the rendered blocks that a selection covers.
 import { ViewPlugin } from '@codemirror/view';
+import { documentPositionOf } from './dom-position.js';
 import { livePreviewField } from './live-preview-field.js';
 
 const SELECTED_CLASS = 'is-selected';
 
-function blockPosition(view, block) {
-  try {
-    return view.posAtDOM(block);
-  } catch {
-    return -1;
-  }
-}
-
 function readSelectedBlocks(view) {
   const ranges = view.state.selection.ranges.filter((range) => !range.empty);
   return Array.from(view.contentDOM.querySelectorAll('.cm-lp-block'), (block) => {
-    const pos = blockPosition(view, block);
+    const pos = documentPositionOf(view, block);
     return [block, pos >= 0 && ranges.some((range) => range.from <= pos && pos < range.to)];
   });
 }
@@ -25,6 +18,7 @@ export const selectedBlockMarker = ViewPlugin.fromClass(
   class {
     constructor(view) {
       this.measure = {
+        key: this,
         read: readSelectedBlocks,
         write: (blocks) => {
           for (const [block, selected] of blocks) block.classList.toggle(SELECTED_CLASS, selected);

@@ -1,5 +1,6 @@
 // The checkbox shown in place of a task marker "[ ]" or "[x]".
 import { WidgetType } from '@codemirror/view';
+import { documentPositionOf } from './dom-position.js';
 
 const TASK_MARKER_RE = /^\[([ xX])\]$/;
 
@@ -19,15 +20,10 @@ export function flipTaskMarker(view, pos) {
   return true;
 }
 
-function positionOf(view, dom) {
-  try {
-    return view.posAtDOM(dom);
-  } catch {
-    return -1;
-  }
-}
-
-/** The task checkbox; a click changes the marker found at the box's place in the text when clicked. */
+/**
+ * The task checkbox of a marker that started at `from` when the box was made; the box may move
+ * with the text, so a click changes the marker found at the box's place at that moment.
+ */
 export class TaskCheckboxWidget extends WidgetType {
   constructor(checked, from) {
     super();
@@ -46,7 +42,7 @@ export class TaskCheckboxWidget extends WidgetType {
     box.checked = this.checked;
     box.addEventListener('mousedown', (event) => event.preventDefault());
     box.addEventListener('change', () => {
-      if (!flipTaskMarker(view, positionOf(view, box))) box.checked = !box.checked;
+      if (!flipTaskMarker(view, documentPositionOf(view, box))) box.checked = !box.checked;
     });
     return box;
   }

@@ -1,5 +1,6 @@
 // The chevron in front of a toggle's title: opens and closes the toggle.
 import { WidgetType } from '@codemirror/view';
+import { documentPositionOf } from './dom-position.js';
 import { flipToggle } from './toggle-open-state.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -27,7 +28,15 @@ function chevronIcon() {
   return svg;
 }
 
-/** The chevron of the toggle whose head line starts at `pos`. */
+function headLineStart(view, chevron, fallback) {
+  const pos = documentPositionOf(view, chevron);
+  return pos < 0 ? fallback : view.state.doc.lineAt(pos).from;
+}
+
+/**
+ * The chevron of the toggle whose head line started at `pos` when it was made; a kept chevron
+ * may have moved with the text, so a press reads its head line again.
+ */
 export class ToggleChevronWidget extends WidgetType {
   constructor(open, pos) {
     super();
@@ -49,7 +58,7 @@ export class ToggleChevronWidget extends WidgetType {
     chevron.addEventListener('mousedown', (event) => {
       event.preventDefault();
       event.stopPropagation();
-      view.dispatch({ effects: flipToggle.of(this.pos) });
+      view.dispatch({ effects: flipToggle.of(headLineStart(view, chevron, this.pos)) });
     });
     return chevron;
   }

@@ -1,14 +1,20 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
 import { EditorSelection } from '@codemirror/state';
+import { ensureSyntaxTree, syntaxTree } from '@codemirror/language';
 import { buildLivePreview } from './build-live-preview.js';
 import { livePreviewField } from './live-preview-field.js';
 import { flipToggle } from './toggle-open-state.js';
 import { TaskCheckboxWidget } from './task-checkbox-widget.js';
+import { ToggleChevronWidget } from './toggle-chevron-widget.js';
 import { previewState, visibleLines } from './live-preview.fixture.js';
 
-// A task box keeps the position it was made at while the text moves; a click reads it again.
-const widgetArguments = (widget) => (widget instanceof TaskCheckboxWidget ? { checked: widget.checked } : widget);
+// Task boxes and chevrons keep the position they were made at while the text moves; a press reads it again.
+function widgetArguments(widget) {
+  if (widget instanceof TaskCheckboxWidget) return { checked: widget.checked };
+  if (widget instanceof ToggleChevronWidget) return { open: widget.open };
+  return widget;
+}
 
 function describeSet(set) {
   const items = [];
@@ -87,4 +93,29 @@ describe('updating the preview', () => {
     expect(visibleLines(state)).toEqual(['intro', '<code>', '', 'Titre', '', '☐ tâche', '', 'fin']);
     expectSameAsFullBuild(state, 'closed fence');
   });
+});
+
+describe('updating the preview of a long note', () => {
+  it('matches a full build while the parser has only reached part of the text, as it goes on, and when edits come', () => {
+    const section = (i) => `## Partie ${i}\n\n- [ ] tâche [[Lien ${i}]] #tag\n\n| a | b |\n|---|---|\n| ${i} | x |\n\n\`\`\`\ncode ${i}\n\`\`\`\n\n:::toggle T${i}\ncorps\n:::\n\n`;
+    let state = previewState(Array.from({ length: 300 }, (_, i) => section(i)).join(''));
+    expect(syntaxTree(state).length).toBeLessThan(state.doc.length);
+    const next = random(7);
+    const pick = (n) => Math.floor(next() * n);
+    for (let step = 0; step < 80; step += 1) {
+      const parsed = syntaxTree(state).length;
+      const roll = next();
+      if (roll < 0.2) {
+        ensureSyntaxTree(state, parsed + 1000 + pick(2500), 1000);
+        state = state.update({}).state;
+      } else if (roll < 0.7) {
+        const at = pick(Math.min(state.doc.length, parsed + 3000));
+        const insert = SNIPPETS[pick(SNIPPETS.length)];
+        state = state.update({ changes: { from: at, insert }, selection: EditorSelection.cursor(at + insert.length) }).state;
+      } else {
+        state = state.update({ selection: EditorSelection.cursor(pick(Math.min(state.doc.length, parsed + 3000))) }).state;
+      }
+      expectSameAsFullBuild(state, `step ${step}, parsed to ${syntaxTree(state).length} of ${state.doc.length}`);
+    }
+  }, 30000);
 });
