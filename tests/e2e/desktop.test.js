@@ -1,7 +1,7 @@
 // The desktop program itself: its window, the web app in it, its bridge, its file-system scope
 // and its storage across a restart, driven through WebKit's automation under Xvfb.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -119,6 +119,69 @@ describe('desktop program', { skip: missing ?? false }, () => {
     } finally {
       server.close();
     }
+  });
+
+  test('a second launch hands its Markdown file to the page as "opened-file" and ends at once, without a display', async () => {
+    const received = await app.executeAsync(`const done = arguments[0];
+      const bridge = window.__ORVANNE_BRIDGE__;
+      window.__openedFiles = [];
+      const handler = bridge.callback((event) => window.__openedFiles.push(event));
+      bridge.invoke('plugin:event|listen', { event: 'opened-file', target: { kind: 'Any' }, handler })
+        .then(() => done(true), (error) => done(String(error)));`);
+    assert.equal(received, true);
+    const file = join(home.home, 'Reçu "à lire".md');
+    const content = '# Ouvert\n\nLigne "citée", \\ barre, tab\tfin\n';
+    writeFileSync(file, content);
+
+    const withoutDisplay = { HOME: home.home, XDG_RUNTIME_DIR: home.home };
+    const started = Date.now();
+    const second = await driver.launch(['--ignored', join(home.home, 'absent.txt'), file], withoutDisplay);
+    assert.deepEqual({ code: second.code, signal: second.signal }, { code: 0, signal: null }, second.stderr);
+    assert.ok(Date.now() - started < 2000, `the second launch took ${Date.now() - started} ms`);
+
+    const events = () => app.execute('return window.__openedFiles');
+    await app.waitFor(async () => (await events()).length === 1, 'the "opened-file" event');
+    const [event] = await events();
+    assert.equal(event.event, 'opened-file');
+    assert.deepEqual(event.payload, { name: 'Reçu "à lire".md', path: file, content });
+
+    // A launch with nothing to open only brings the window forward.
+    assert.equal((await driver.launch([], withoutDisplay)).code, 0);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal((await events()).length, 1);
+    assert.equal((await app.windowHandles()).length, 1);
+    assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null }, 'a later launch does not wait in PendingOpen');
+  });
+
+  test('a secret set from the page is read back after a restart, and kept in the keyring only', async () => {
+    const key = 'sk-e2e-clé-Ω-7f3a9c';
+    assert.deepEqual(await app.invoke('get_secret', { name: 'ai-api-key' }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('set_secret', { name: 'ai-api-key', value: key }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('set_secret', { name: 'sync-password', value: 'mot de passe' }), { ok: true, value: null });
+
+    // The restart names a Markdown file on the program's own command line: the page takes it once.
+    const note = join(home.home, 'Au lancement.md');
+    writeFileSync(note, '# Au lancement\n');
+    await app.close();
+    app = await openProgram(driver, [note]);
+    assert.deepEqual(await app.invoke('get_secret', { name: 'ai-api-key' }), { ok: true, value: key });
+    assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: { name: 'Au lancement.md', path: note, content: '# Au lancement\n' } });
+    assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null });
+
+    assert.deepEqual(await app.invoke('delete_secret', { name: 'sync-password' }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('get_secret', { name: 'sync-password' }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('get_secret', { name: 'ai-api-key' }), { ok: true, value: key }, 'the other secret stays');
+
+    // Nothing under HOME (web storage, Markdown folder, keyring file) holds the key in the clear.
+    const files = (dir) => readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) return files(path);
+      return entry.isFile() ? [path] : [];
+    });
+    const forms = [Buffer.from(key), Buffer.from(key, 'utf16le')];
+    const holders = files(home.home).filter((path) => statSync(path).size < 64 * 1024 * 1024 &&
+      forms.some((form) => readFileSync(path).includes(form)));
+    assert.deepEqual(holders, []);
   });
 
   test('a note created in the app survives a restart of the program', async () => {

@@ -1,10 +1,12 @@
 // Runs the desktop program under Xvfb and drives it through WebKitWebDriver (W3C WebDriver over
-// HTTP on 127.0.0.1), each run in a temporary HOME with its own XDG folders.
-import { spawn } from 'node:child_process';
+// HTTP on 127.0.0.1), each run in a temporary HOME with its own XDG folders, a session bus with an
+// unlocked keyring and, where the system allows it, a /tmp of its own (so that the program's
+// single-instance socket never meets another run's, or a program the user runs).
+import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
@@ -12,6 +14,61 @@ export const PROGRAM = join(ROOT, 'build/desktop/shell/orvanne-notes');
 const XVFB = '/usr/bin/Xvfb';
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const SCREEN = '1920x1080x24';
+/** The program's single-instance socket, as the program sees /tmp. */
+export const SINGLE_INSTANCE_SOCKET = '/tmp/fr_orvanne_notes_si.sock';
+
+// Mounts a private /tmp that holds only this run's HOME (the same folder, at the same path) and the
+// X server sockets, then runs the command. Needs a mount namespace of its own.
+const PRIVATE_TMP = `set -e
+home="$HOME"
+private="$home/.private-tmp"
+mkdir -p "$private"
+mount -t tmpfs -o mode=1777 orvanne-e2e "$private"
+mkdir -p "$private/$(basename "$home")" "$private/.X11-unix"
+mount --bind "$home" "$private/$(basename "$home")"
+mount --bind /tmp/.X11-unix "$private/.X11-unix"
+mount --move "$private" /tmp
+exec "$@"`;
+
+// Unlocks a fresh keyring on the session bus that dbus-run-session started, then runs the command.
+const WITH_KEYRING = 'echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$@"';
+
+const hasTool = (name) => spawnSync('sh', ['-c', `command -v ${name}`], { stdio: 'ignore' }).status === 0;
+
+let privateTmpWorks;
+/** Whether a run can have a /tmp of its own (a private mount namespace; root only). */
+function privateTmpAvailable() {
+  privateTmpWorks ??= hasTool('unshare') && hasTool('nsenter') &&
+    spawnSync('unshare', ['--mount', '--propagation', 'private', 'true'], { stdio: 'ignore' }).status === 0;
+  return privateTmpWorks;
+}
+
+/** The command that runs `argv` for a HOME: in a private /tmp when possible, on a bus with a keyring when installed. */
+function wrapped(argv, home) {
+  let command = argv;
+  if (hasTool('dbus-run-session') && hasTool('gnome-keyring-daemon')) {
+    command = ['dbus-run-session', '--', 'sh', '-c', WITH_KEYRING, 'sh', ...command];
+  }
+  const isolated = privateTmpAvailable() && dirname(home) === '/tmp';
+  if (isolated) command = ['unshare', '--mount', '--propagation', 'private', 'sh', '-c', PRIVATE_TMP, 'sh', ...command];
+  return { command, isolated };
+}
+
+function stopGroup(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  const signal = (name) => {
+    try {
+      process.kill(-child.pid, name);
+    } catch {
+      // already gone
+    }
+  };
+  return new Promise((done) => {
+    const timer = setTimeout(() => signal('SIGKILL'), 3000);
+    child.once('exit', () => { clearTimeout(timer); done(); });
+    signal('SIGTERM');
+  });
+}
 
 /** Why the desktop tests cannot run here, or null when they can. */
 export function missingTools() {
@@ -93,12 +150,19 @@ export function makeHome() {
   };
 }
 
-/** A WebKitWebDriver serving on a free port, launching the program with the given environment. */
+/**
+ * A WebKitWebDriver serving on a free port, launching the program with the given environment (its
+ * HOME is the run's). Also answers `launch(args, env)`, which starts the program directly, beside
+ * the driver's (same /tmp, no WebDriver), and resolves with { code, signal, stderr } when it ends,
+ * and `socketPath`, the single-instance socket as seen from here.
+ */
 export async function startDriver(env) {
   const port = await freePort();
-  const child = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+  const { command, isolated } = wrapped([DRIVER, `--port=${port}`, '--host=127.0.0.1'], env.HOME);
+  const child = spawn(command[0], command.slice(1), {
     env: { PATH: process.env.PATH, ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
   });
   let log = '';
   child.stderr.on('data', (chunk) => { log += chunk; if (process.env.ORVANNE_E2E_CONSOLE) process.stderr.write(chunk); });
@@ -111,7 +175,22 @@ export async function startDriver(env) {
       return false;
     }
   }, 'WebKitWebDriver');
-  return { base, log: () => log, stop: () => stop(child) };
+  const launch = (args = [], launchEnv = {}) => new Promise((done, fail) => {
+    const argv = isolated ? ['nsenter', `--mount=/proc/${child.pid}/ns/mnt`, '--', PROGRAM, ...args] : [PROGRAM, ...args];
+    const run = spawn(argv[0], argv.slice(1), { env: { PATH: process.env.PATH, ...launchEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    run.stderr.on('data', (chunk) => { stderr += chunk; });
+    const timer = setTimeout(() => run.kill('SIGKILL'), 10000);
+    run.once('error', fail);
+    run.once('exit', (code, signal) => { clearTimeout(timer); done({ code, signal, stderr }); });
+  });
+  return {
+    base,
+    log: () => log,
+    launch,
+    socketPath: isolated ? `/proc/${child.pid}/root${SINGLE_INSTANCE_SOCKET}` : SINGLE_INSTANCE_SOCKET,
+    stop: () => stopGroup(child),
+  };
 }
 
 async function request(base, method, path, body) {
@@ -164,6 +243,9 @@ export async function openProgram(driver, args = []) {
       } catch {
         // the program may already be gone
       }
+      // A program that is still ending keeps its single-instance socket: a launch meanwhile would
+      // hand over to it instead of starting.
+      await waitFor(() => !existsSync(driver.socketPath), 'the program to end', 5000).catch(() => {});
     },
   };
   await waitFor(async () => (await session.execute('return document.readyState')) === 'complete', 'the page');

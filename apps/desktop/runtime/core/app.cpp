@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "core/core_facilities.hpp"
@@ -65,7 +67,9 @@ App::App(Key, Parts parts)
     for (auto& core : core_facilities()) parts_.facilities.push_back(std::move(core));
 }
 
-App::~App() = default;
+App::~App() {
+    for (auto& facility : parts_.facilities) facility->shutdown();
+}
 
 bool App::is_local_url(std::string_view url) {
     const std::string prefix = std::string(kScheme) + "://";
@@ -73,6 +77,8 @@ bool App::is_local_url(std::string_view url) {
 }
 
 Status App::start(bool automation) {
+    // A peer that closes its end of a pipe or socket must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     for (auto& facility : parts_.facilities) {
         if (auto status = facility->initialize(*this); !status) return status;
     }
@@ -87,6 +93,15 @@ Status App::start(bool automation) {
 }
 
 int App::run() { return parts_.backend->run(); }
+
+void App::run_to_exit() {
+    const int status = parts_.backend->run();
+    for (auto& facility : parts_.facilities) facility->shutdown();
+    parts_.backend->close_windows();
+    std::fflush(nullptr);
+    // Not through the destructors: they would wait for the blocking pool.
+    std::_Exit(status);
+}
 
 void App::on_ready() {
     for (const WindowConfig& window : parts_.context.config.windows) {

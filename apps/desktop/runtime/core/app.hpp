@@ -71,6 +71,10 @@ public:
 
     /// Runs the event loop; answers the exit status.
     int run();
+    /// Runs the event loop, then ends the process with its status: the facilities shut down and
+    /// the windows close, but blocking work still under way (a dialog nobody answers, a tool that
+    /// still runs) is not waited for.
+    [[noreturn]] void run_to_exit();
 
     // BackendHost
     void on_ready() override;

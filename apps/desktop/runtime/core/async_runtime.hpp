@@ -2,12 +2,17 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "core/result.hpp"
 
 namespace orvanne::runtime {
 
@@ -33,6 +38,29 @@ public:
         blocking_.push([packaged] { (*packaged)(); });
         return future;
     }
+
+    /// Runs a blocking job that answers a Result on the blocking pool and hands that result to
+    /// `then` on the same thread; a job that throws hands on the failed task's error instead.
+    /// No worker waits meanwhile.
+    template <typename F, typename Then>
+    void spawn_blocking_then(F job, Then then) {
+        auto parts = std::make_shared<std::pair<F, Then>>(std::move(job), std::move(then));
+        blocking_.push([parts] {
+            auto run = [&]() -> decltype(parts->first()) {
+                try {
+                    return parts->first();
+                } catch (const std::exception& error) {
+                    return failed_task(error.what());
+                } catch (...) {
+                    return failed_task("unknown error");
+                }
+            };
+            parts->second(run());
+        });
+    }
+
+    /// The error of a blocking task that ended by an exception.
+    static Error failed_task(const std::string& what) { return fail("the blocking task failed: " + what); }
 
 private:
     class Pool {

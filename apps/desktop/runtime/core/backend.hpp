@@ -60,6 +60,8 @@ public:
     virtual std::optional<std::string> window_title(const std::string& window_label) = 0;
     /// Runs the event loop until the last window closes; answers the exit status.
     virtual int run() = 0;
+    /// Closes every window that is still open (main thread, once the event loop has ended).
+    virtual void close_windows() {}
 };
 
 }  // namespace orvanne::runtime

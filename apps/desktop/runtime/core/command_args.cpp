@@ -43,6 +43,22 @@ Result<std::uint64_t> uint_arg(const Invocation& call, std::string_view key) {
     return (*value)->get<std::uint64_t>();
 }
 
+Result<std::string> byte_array_arg(const Invocation& call, std::string_view key) {
+    auto value = lookup(call, key);
+    if (!value) return value.error();
+    const Json& array = **value;
+    if (!array.is_array()) return fail(argument_error(call.command, key, "expected an array of bytes"));
+    std::string bytes;
+    bytes.reserve(array.size());
+    for (const Json& element : array) {
+        if (!element.is_number_integer() || element.get<std::int64_t>() < 0 || element.get<std::int64_t>() > 255) {
+            return fail(argument_error(call.command, key, "expected integers from 0 to 255"));
+        }
+        bytes += static_cast<char>(element.get<std::int64_t>());
+    }
+    return bytes;
+}
+
 Result<Json> json_arg(const Invocation& call, std::string_view key) {
     auto value = lookup(call, key);
     if (!value) return value.error();

@@ -21,6 +21,8 @@ Result<std::string> string_arg(const Invocation& call, std::string_view key);
 Result<bool> bool_arg(const Invocation& call, std::string_view key);
 /// A required unsigned integer argument.
 Result<std::uint64_t> uint_arg(const Invocation& call, std::string_view key);
+/// A required array of integers 0 to 255, as the bytes it holds.
+Result<std::string> byte_array_arg(const Invocation& call, std::string_view key);
 /// A required argument of any JSON type.
 Result<Json> json_arg(const Invocation& call, std::string_view key);
 /// An optional object argument; an absent or null one reads as the empty object.

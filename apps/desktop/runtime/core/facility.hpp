@@ -18,6 +18,8 @@ public:
     virtual std::string_view name() const = 0;
     /// Called once while the application is built, in registration order.
     virtual Status initialize(App&) { return Done{}; }
+    /// Called once when the application ends, before its events, state and runtime go.
+    virtual void shutdown() {}
     /// A script the page runs at document start after the bridge exists; empty for none.
     virtual std::string page_script() const { return {}; }
     /// Handles one admitted command; false when the facility has no such command.

@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kDocumentBase = "Document";
+// A text read that would have to guess at bytes fails instead: a caller that takes the text as
+// the file's content would otherwise replace them when it writes the text back.
+constexpr const char* kInvalidUtf8 = "stream did not contain valid UTF-8";
 
 const std::set<std::string, std::less<>> kCommands = {"mkdir",     "read_dir",   "stat",   "read_text_file",
                                                       "write_text_file", "write_file", "exists", "remove",
@@ -183,7 +186,8 @@ Result<Json> FsFacility::run(std::string_view command, Invocation& call) {
     if (command == "read_text_file") {
         auto content = fsops::read_file(*path);
         if (!content) return content.error();
-        return Json(to_utf8_lossy(*content));
+        if (!is_valid_utf8(*content)) return fail(kInvalidUtf8);
+        return Json(std::move(*content));
     }
     if (command == "write_text_file") {
         auto data = string_arg(call, "data");

@@ -30,7 +30,40 @@ std::size_t sequence_length(std::string_view s, std::size_t i) {
     return len;
 }
 
+// Whether the bytes from i to the end begin a well-formed sequence that lacks its last bytes.
+bool is_truncated_sequence(std::string_view s, std::size_t i) {
+    std::string padded(s.substr(i, 4));
+    const auto lead = static_cast<unsigned char>(padded[0]);
+    const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (padded.size() >= needed) return false;
+    // Complete it with the smallest continuation that the lead byte accepts, and check that.
+    const char first = lead == 0xE0 ? '\xA0' : lead == 0xF0 ? '\x90' : '\x80';
+    if (padded.size() == 1) padded += first;
+    while (padded.size() < needed) padded += '\x80';
+    return sequence_length(padded, 0) == needed;
+}
+
 }  // namespace
+
+std::string Utf8Splitter::push(std::string_view bytes) {
+    pending_.append(bytes);
+    std::string out;
+    std::size_t i = 0;
+    while (i < pending_.size()) {
+        const std::size_t len = sequence_length(pending_, i);
+        if (len > 0) {
+            out.append(pending_, i, len);
+            i += len;
+        } else if (is_truncated_sequence(pending_, i)) {
+            break;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    pending_.erase(0, i);
+    return out;
+}
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

@@ -60,11 +60,15 @@ struct NativeWindow {
 
 class GtkBackend final : public Backend {
 public:
-    ~GtkBackend() override {
+    ~GtkBackend() override { close_windows(); }
+
+    void close_windows() override {
         for (auto& [label, window] : windows_) {
             if (window->window) {
                 g_signal_handlers_disconnect_by_data(window->window, window.get());
                 gtk_widget_destroy(window->window);
+                window->window = nullptr;
+                window->view = nullptr;
             }
         }
     }

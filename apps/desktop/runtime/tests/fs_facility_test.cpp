@@ -97,6 +97,16 @@ TEST_F(FsFixture, RemovingAFolderNeverFollowsALinkOutOfIt) {
     EXPECT_TRUE(fs::exists(home / "outside/keep.txt"));
 }
 
+TEST_F(FsFixture, AFileThatIsNotUtf8TextCannotBeReadAsText) {
+    const std::string latin1 = "\xC9" "t" "\xE9" ", " "\xE9" "crit en Latin-1\n";
+    home.write("Documents/Notes/latin1.md", latin1);
+    Answer text = fs_call("read_text_file", {{"path", "Notes/latin1.md"}, {"options", doc()}});
+    EXPECT_FALSE(text.ok);
+    EXPECT_EQ(text.error, "stream did not contain valid UTF-8");
+    std::ifstream file(documents / "Notes/latin1.md", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), latin1);
+}
+
 TEST_F(FsFixture, ReportsOperatingSystemErrorsAndArgumentErrors) {
     Answer missing = fs_call("read_text_file", {{"path", "Notes/none.md"}, {"options", doc()}});
     EXPECT_EQ(missing.error, "No such file or directory (os error 2)");

@@ -4,7 +4,12 @@
 #include <string_view>
 
 #include "core/app.hpp"
+#include "lib/commands/claude_code_prompt.hpp"
+#include "lib/commands/delete_secret.hpp"
 #include "lib/commands/get_os_username.hpp"
+#include "lib/commands/get_secret.hpp"
+#include "lib/commands/save_pdf.hpp"
+#include "lib/commands/set_secret.hpp"
 #include "lib/commands/take_opened_file.hpp"
 
 namespace orvanne::shell {
@@ -13,30 +18,33 @@ namespace {
 
 using runtime::Invocation;
 using runtime::Json;
-using runtime::Result;
 
-// How a command runs: inline inside the dispatch, or as one task of the async runtime.
+// How a command runs: inline inside the dispatch, or as one task of the async runtime, which
+// reads the arguments and hands its blocking wait to the blocking pool. Each body answers the call.
 enum class Runs { Inline, Task };
 
 struct CommandEntry {
     std::string_view name;
     Runs runs;
-    Result<Json> (*body)(Invocation&);
+    void (*body)(Invocation&);
 };
 
-Result<Json> os_username(Invocation&) { return Json(get_os_username()); }
+void os_username(Invocation& call) { call.reply.resolve(Json(get_os_username())); }
 
-Result<Json> opened_file(Invocation& call) {
+void opened_file(Invocation& call) {
     auto state = call.app->state().get<PendingOpen>();
-    if (!state) return Json(nullptr);
-    return take_opened_file(*state);
+    call.reply.resolve(state ? take_opened_file(*state) : Json(nullptr));
 }
 
-// The program's commands. save_pdf, claude_code_prompt, get_secret, set_secret and
-// delete_secret join this table as task commands.
-constexpr std::array<CommandEntry, 2> kCommands{{
+// The program's commands.
+constexpr std::array<CommandEntry, 7> kCommands{{
     {"get_os_username", Runs::Inline, os_username},
     {"take_opened_file", Runs::Inline, opened_file},
+    {"save_pdf", Runs::Task, save_pdf},
+    {"claude_code_prompt", Runs::Task, claude_code_prompt},
+    {"get_secret", Runs::Task, get_secret},
+    {"set_secret", Runs::Task, set_secret},
+    {"delete_secret", Runs::Task, delete_secret},
 }};
 
 }  // namespace
@@ -45,9 +53,9 @@ bool invoke_handler(Invocation& call) {
     for (const CommandEntry& entry : kCommands) {
         if (entry.name != call.command) continue;
         if (entry.runs == Runs::Inline) {
-            runtime::answer(call.reply, entry.body(call));
+            entry.body(call);
         } else {
-            call.app->runtime().spawn([call, body = entry.body]() mutable { runtime::answer(call.reply, body(call)); });
+            call.app->runtime().spawn([call = std::move(call), body = entry.body]() mutable { body(call); });
         }
         return true;
     }

@@ -1,15 +1,26 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app.hpp"
+#include "lib/pending_open.hpp"
 
 namespace orvanne::shell {
 
-/// The set-up hook: a Markdown file named on the launch's command line goes into PendingOpen.
+/// The event that carries a later launch's Markdown file to the pages.
+inline constexpr const char* kOpenedFileEvent = "opened-file";
+
+/// The Markdown file an argument list names: the first argument after the program path that is
+/// no option and whose name ends in ".md" or ".markdown" (any letter case), read whole as UTF-8.
+/// Nothing when none is named or that first one cannot be read as UTF-8 text.
+std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args);
+
+/// The set-up hook: a Markdown file named on the launch's own command line goes into PendingOpen.
 void load_launch_file(runtime::App& app);
 
-/// The single-instance callback for a later launch's command line.
+/// The single-instance callback: a later launch's Markdown file goes to the pages as
+/// "opened-file", and the window "main" is asked to take the focus either way.
 void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string cwd);
 
 }  // namespace orvanne::shell

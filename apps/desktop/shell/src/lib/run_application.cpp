@@ -8,6 +8,7 @@
 #include "core/single_instance_facility.hpp"
 #include "core/user_dirs.hpp"
 #include "gtk/gtk_backend.hpp"
+#include "gtk/gtk_save_dialog.hpp"
 #include "lib/context_thread.hpp"
 #include "lib/embedded.hpp"
 #include "lib/fatal_report.hpp"
@@ -31,22 +32,26 @@ bool automation_requested(int argc, char** argv) {
 }  // namespace
 
 int run_application(int argc, char** argv) {
+    auto backend = runtime::make_gtk_backend();
+    auto dialogs = std::make_unique<runtime::DialogFacility>();
+    dialogs->set_presenter(runtime::make_gtk_dialog_presenter(*backend));
+
     runtime::AppBuilder builder;
     builder.plugin(std::make_unique<runtime::SingleInstanceFacility>(on_second_instance))
         .plugin(std::make_unique<runtime::FsFacility>(runtime::document_dir()))
-        .plugin(std::make_unique<runtime::DialogFacility>())
+        .plugin(std::move(dialogs))
         .manage(std::make_shared<PendingOpen>())
         .setup(load_launch_file)
         .invoke_handler(invoke_handler);
 
     runtime::Context context = run_context_thread(runtime::AssetProvider(embedded_assets()));
 
-    auto app = builder.build(std::move(context), runtime::make_gtk_backend(), automation_requested(argc, argv));
+    auto app = builder.build(std::move(context), std::move(backend), automation_requested(argc, argv));
     if (!app) {
         write_fatal_report("erreur au lancement d'Orvanne Notes: " + app.error().message);
         return kStartupFailureStatus;
     }
-    return (*app)->run();
+    (*app)->run_to_exit();
 }
 
 }  // namespace orvanne::shell
