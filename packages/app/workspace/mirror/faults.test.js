@@ -266,3 +266,35 @@ describe('a file edited on disk whose note went away in the app since the last p
     expect(app.fs.textFiles(R)).toMatchObject({ [`${R}/Brouillon.md`]: 'v2 sur disque' });
   });
 });
+
+describe('a directory removed on disk while a pass runs', () => {
+  it('archives the notes whose files went with it, as a pass after the removal would', async () => {
+    app = await loadMirrorApp();
+    const modeles = app.store.createFolder('Modèles');
+    app.store.createNote({ title: 'Réunion', content: 'ordre du jour', folderId: modeles });
+    await pass();
+    let rootListings = 0;
+    let release;
+    let reached;
+    const atSecondScan = new Promise((resolve) => (reached = resolve));
+    app.bridge.holdWhen = (cmd, path) => {
+      if (cmd !== 'plugin:fs|read_dir' || path !== R || ++rootListings !== 2) return null;
+      reached();
+      return new Promise((resolve) => (release = resolve));
+    };
+    const running = app.mirror.syncMirror();
+    await atSecondScan; // the files are scanned, the directories not yet
+    app.fs.remove(`${R}/Modèles`, { recursive: true });
+    const newInApp = app.store.createNote({ title: 'Pas encore écrite', content: 'neuve', folderId: modeles });
+    release();
+    await running;
+    app.bridge.holdWhen = () => null;
+    later();
+    await pass();
+    await pass();
+    expect(notesState(app.store)).toEqual({ 'Réunion [archivée]': 'ordre du jour', 'Pas encore écrite': 'neuve' });
+    expect(foldersState(app.store)).toEqual([]);
+    expect(app.store.getNote(newInApp).folderId).toBeNull();
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Pas encore écrite.md`]: 'neuve' });
+  });
+});

@@ -1,9 +1,11 @@
 /** Directories against folders: gone on one side, gone on the other; new on one side, made on the other. */
 import { ATTACHMENTS_DIR } from '../attachments.js';
 import { deleteFolder, listFolders } from '../folders.js';
+import { updateNote } from '../notes.js';
 import { ensureFolderChain } from './folder-chain.js';
+import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT, folderDirPath, isAtOrBelow, mirrorPathKey } from './paths.js';
-import { dropRecordsBelow, mirrorDirRecords } from './records.js';
+import { dropRecordsBelow, mirrorDirRecords, mirrorFileRecords } from './records.js';
 import { isBelowUnlisted, isThroughOther, onDiskPath, scanMirror } from './scan.js';
 
 const longestFirst = (a, b) => b[1].length - a[1].length;
@@ -43,6 +45,18 @@ function recordChain(path, made) {
   }
 }
 
+/**
+ * Archives the folder's notes whose files the mirror knew: their directory is gone, so are they.
+ * Only a directory removed during this pass, after its files were scanned, leaves such notes.
+ */
+function archiveNotesOfVanishedDir(folderId) {
+  for (const [key, { note }] of liveNoteFiles()) {
+    if (note.folderId !== folderId || !mirrorFileRecords.has(key)) continue;
+    updateNote(note.id, { archived: true });
+    mirrorFileRecords.delete(key);
+  }
+}
+
 /** Scans the directories again and settles them with the folders, then prunes the directory records. */
 export async function reconcileDirectories(disk) {
   const scan = await scanMirror(disk, { withFiles: false });
@@ -76,6 +90,7 @@ export async function reconcileDirectories(disk) {
   for (const [key, path, folder] of withoutDir) {
     if (isBelowUnlisted(scan, key)) continue;
     if (mirrorDirRecords.has(key)) {
+      archiveNotesOfVanishedDir(folder.id);
       deleteFolder(folder.id);
       mirrorDirRecords.delete(key);
     } else if (!isThroughOther(scan, key)) {
