@@ -17,9 +17,11 @@ const SCREEN = '1920x1080x24';
 /** The program's single-instance socket, as the program sees /tmp. */
 export const SINGLE_INSTANCE_SOCKET = '/tmp/fr_orvanne_notes_si.sock';
 
-// Mounts a private /tmp that holds only this run's HOME (the same folder, at the same path) and the
-// X server sockets, then runs the command. Needs a mount namespace of its own.
+// Mounts a private /tmp that holds only this run's HOME (the same folder, at the same path), the
+// X server sockets and, when the checkout itself lies in /tmp, the checkout; then runs the command
+// (its first argument is the checkout). Needs a mount namespace of its own.
 const PRIVATE_TMP = `set -e
+root="$1"; shift
 home="$HOME"
 private="$home/.private-tmp"
 mkdir -p "$private"
@@ -27,6 +29,9 @@ mount -t tmpfs -o mode=1777 orvanne-e2e "$private"
 mkdir -p "$private/$(basename "$home")" "$private/.X11-unix"
 mount --bind "$home" "$private/$(basename "$home")"
 mount --bind /tmp/.X11-unix "$private/.X11-unix"
+case "$root" in
+  /tmp/*) mkdir -p "$private/\${root#/tmp/}"; mount --bind "$root" "$private/\${root#/tmp/}" ;;
+esac
 mount --move "$private" /tmp
 exec "$@"`;
 
@@ -50,7 +55,7 @@ function wrapped(argv, home) {
     command = ['dbus-run-session', '--', 'sh', '-c', WITH_KEYRING, 'sh', ...command];
   }
   const isolated = privateTmpAvailable() && dirname(home) === '/tmp';
-  if (isolated) command = ['unshare', '--mount', '--propagation', 'private', 'sh', '-c', PRIVATE_TMP, 'sh', ...command];
+  if (isolated) command = ['unshare', '--mount', '--propagation', 'private', 'sh', '-c', PRIVATE_TMP, 'sh', ROOT, ...command];
   return { command, isolated };
 }
 
