@@ -20,7 +20,8 @@ function openPersistence() {
     const persistence = new IndexeddbPersistence(WORKSPACE_DB_NAME, workspaceDoc);
     if (typeof window !== 'undefined') {
       guardUnsavedUpdates(persistence, workspaceDoc);
-      restoreUnsavedUpdates(workspaceDoc);
+      // Merged once the stored state is in, so that the kept changes integrate at once and are stored.
+      persistence.whenSynced.then(() => restoreUnsavedUpdates(workspaceDoc));
     }
     persistence._db.catch((err) => {
       // The library's own chain on the same promise rejects unhandled; the frame reports this error.
