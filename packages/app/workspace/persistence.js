@@ -18,7 +18,7 @@ function openPersistence() {
   }
   try {
     const persistence = new IndexeddbPersistence(WORKSPACE_DB_NAME, workspaceDoc);
-    if (typeof window !== 'undefined') {
+    if (typeof window !== 'undefined' && typeof document !== 'undefined') {
       guardUnsavedUpdates(persistence, workspaceDoc);
       // Merged once the stored state is in, so that the kept changes integrate at once and are stored.
       persistence.whenSynced.then(() => restoreUnsavedUpdates(workspaceDoc));
