@@ -24,7 +24,7 @@ $(STAMPS)/apt: Makefile
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing Debian packages:" $$missing; \
-		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 	@if ! command -v node >/dev/null || [ $$(node -p 'process.versions.node.split(".")[0]') -lt $(NODE_MIN_MAJOR) ]; then \
 		echo "Node.js $(NODE_MIN_MAJOR) or later is needed; installing Debian's nodejs and npm"; \
