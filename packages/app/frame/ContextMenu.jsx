@@ -1,4 +1,5 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
+import { useDismiss } from './use-dismiss.js';
 import { createPortal } from 'react-dom';
 
 /** Space kept between a moved menu and the window's edge, in px. */
@@ -34,21 +35,8 @@ export function ContextMenu({ items, x, y, onClose }) {
     });
   }, [x, y]);
 
-  useEffect(() => {
-    // Capture phase: the menu closes before the pressed element handles the press, which still reacts.
-    const onPointerDown = (event) => {
-      if (menuRef.current && !menuRef.current.contains(event.target)) onCloseRef.current();
-    };
-    const onKeyDown = (event) => {
-      if (event.key === 'Escape') onCloseRef.current();
-    };
-    document.addEventListener('pointerdown', onPointerDown, true);
-    document.addEventListener('keydown', onKeyDown);
-    return () => {
-      document.removeEventListener('pointerdown', onPointerDown, true);
-      document.removeEventListener('keydown', onKeyDown);
-    };
-  }, []);
+  // Caught in the capture phase: the menu closes before the pressed element handles the press.
+  useDismiss(menuRef, onClose);
 
   const placed = fitted && fitted.x === x && fitted.y === y ? fitted : { left: x, top: y };
 

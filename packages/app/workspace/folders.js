@@ -80,8 +80,8 @@ export function deleteFolderTree(id) {
   });
 }
 
-/** Deletes the selected notes and folders (with their subtrees); returns the counts. */
-export function deleteSelection({ folderIds = [], noteIds = [] } = {}) {
+/** The folders and notes a selection stands for, subtrees included: { folders, notes } as sets. */
+export function collectSelection({ folderIds = [], noteIds = [] } = {}) {
   const folders = new Set();
   const notes = new Set(noteIds);
   for (const id of folderIds) {
@@ -89,6 +89,12 @@ export function deleteSelection({ folderIds = [], noteIds = [] } = {}) {
     sub.folderIds.forEach((f) => folders.add(f));
     sub.noteIds.forEach((n) => notes.add(n));
   }
+  return { folders, notes };
+}
+
+/** Deletes the selected notes and folders (with their subtrees); returns the counts. */
+export function deleteSelection(selection = {}) {
+  const { folders, notes } = collectSelection(selection);
   transact(() => {
     for (const n of notes) {
       notesMap.delete(n);

@@ -20,6 +20,7 @@ export {
   renameFolder,
   deleteFolder,
   collectFolderSubtree,
+  collectSelection,
   deleteFolderTree,
   deleteSelection,
   moveNotes,

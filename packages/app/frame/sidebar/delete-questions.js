@@ -1,5 +1,5 @@
 /** The confirmations before a note, a folder with its content or a selection is deleted. */
-import { collectFolderSubtree, deleteFolderTree, deleteNote, deleteSelection } from '../../workspace/store.js';
+import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteNote, deleteSelection } from '../../workspace/store.js';
 import { confirmDialog } from '../dialogs.js';
 import { folderAndNoteParts, folderContentParts } from './count-wording.js';
 
@@ -37,13 +37,7 @@ export async function askDeleteFolderTree(folder) {
  */
 export async function askDeleteSelection({ folderIds, noteIds }) {
   if (folderIds.length === 0 && noteIds.length === 0) return false;
-  const folders = new Set();
-  const notes = new Set(noteIds);
-  for (const id of folderIds) {
-    const subtree = collectFolderSubtree(id);
-    subtree.folderIds.forEach((f) => folders.add(f));
-    subtree.noteIds.forEach((n) => notes.add(n));
-  }
+  const { folders, notes } = collectSelection({ folderIds, noteIds });
   const confirmed = await confirmDialog({
     title: 'Supprimer la sélection ?',
     message: `${folderAndNoteParts(folders.size, notes.size, ' et ')} (contenu des dossiers inclus) seront supprimés définitivement, ${SYNCED_TOO}`,
