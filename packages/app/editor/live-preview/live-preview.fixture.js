@@ -1,5 +1,6 @@
 // Test helpers: editor states and views with the live preview, and what a reader sees of them.
-import { EditorSelection, EditorState } from '@codemirror/state';
+import { EditorSelection, EditorState, StateEffect } from '@codemirror/state';
+import { ensureSyntaxTree } from '@codemirror/language';
 import { EditorView } from '@codemirror/view';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
@@ -18,7 +19,7 @@ export const markdownSupport = () => markdown({ base: markdownLanguage, extensio
  * A state of `text` with the live preview; "‸" marks carets, "«" and "»" one selected range.
  * Without a mark the caret sits at the document end.
  */
-export function previewState(text, extensions = []) {
+export function previewState(text, extensions = [], { parsed = true } = {}) {
   const ranges = [];
   let doc = '';
   let anchor = -1;
@@ -29,18 +30,22 @@ export function previewState(text, extensions = []) {
     else doc += ch;
   }
   if (ranges.length === 0) ranges.push(EditorSelection.cursor(doc.length));
-  return EditorState.create({
+  const base = EditorState.create({
     doc,
     selection: EditorSelection.create(ranges),
-    extensions: [markdownSupport(), EditorState.allowMultipleSelections.of(true), livePreview, extensions],
+    extensions: [markdownSupport(), EditorState.allowMultipleSelections.of(true)],
   });
+  // Parsed whole before the preview starts (unless a test wants the parser's own pace), so that a
+  // loaded machine sees the same tree.
+  if (parsed) ensureSyntaxTree(base, doc.length, 60_000);
+  return base.update({ effects: StateEffect.appendConfig.of([livePreview, extensions]) }).state;
 }
 
 /** An editor view in the document of `text` (marks as for previewState). */
 export function previewView(text, extensions = []) {
   const parent = document.createElement('div');
   document.body.appendChild(parent);
-  const view = new EditorView({ state: previewState(text, extensions), parent });
+  const view = new EditorView({ state: previewState(text, extensions, { parsed: false }), parent });
   return { view, destroy: () => { view.destroy(); parent.remove(); } };
 }
 

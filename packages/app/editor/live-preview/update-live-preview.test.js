@@ -98,7 +98,7 @@ describe('updating the preview', () => {
 describe('updating the preview of a long note', () => {
   it('matches a full build while the parser has only reached part of the text, as it goes on, and when edits come', () => {
     const section = (i) => `## Partie ${i}\n\n- [ ] tâche [[Lien ${i}]] #tag\n\n| a | b |\n|---|---|\n| ${i} | x |\n\n\`\`\`\ncode ${i}\n\`\`\`\n\n:::toggle T${i}\ncorps\n:::\n\n`;
-    let state = previewState(Array.from({ length: 300 }, (_, i) => section(i)).join(''));
+    let state = previewState(Array.from({ length: 300 }, (_, i) => section(i)).join(''), [], { parsed: false });
     expect(syntaxTree(state).length).toBeLessThan(state.doc.length);
     const next = random(7);
     const pick = (n) => Math.floor(next() * n);
