@@ -55,7 +55,7 @@ run: web desktop
 run-web: web serve-web
 
 serve-web:
-	node scripts/serve.js $(WEB_DIST)
+	node scripts/server/main.js $(WEB_DIST)
 
 test: web desktop test-unit test-native test-e2e
 

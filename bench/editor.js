@@ -12,7 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
-import { serveStatic } from '../scripts/serve.js';
+import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
 
 const LINES = 5000;
@@ -142,7 +142,8 @@ function report(results, text, load) {
 async function main() {
   const text = mixedMarkdown();
   const dir = await buildPage();
-  const { server, url } = await serveStatic(dir);
+  const served = await startServer({ root: dir, port: 0 });
+  const { url } = served;
   const userDataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'orvanne-editor-bench-profile-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
@@ -160,8 +161,7 @@ async function main() {
     }
   } finally {
     await context.close();
-    server.closeAllConnections?.();
-    server.close();
+    await served.close();
     await fs.rm(userDataDir, { recursive: true, force: true });
     await fs.rm(dir, { recursive: true, force: true });
   }

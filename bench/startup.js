@@ -2,7 +2,7 @@
 // Markdown each) is put into the page's IndexedDB, then the page is loaded a few times and timed from
 // navigation to the sidebar listing the notes; the JS heap is read after load. Prints a table.
 import { createRequire } from 'node:module';
-import { serveStatic } from '../scripts/serve.js';
+import { startServer } from '../scripts/server/server.js';
 import { DIST, launchBrowser } from '../tests/e2e/support/browser.js';
 
 const require = createRequire(import.meta.url);
@@ -145,7 +145,8 @@ async function main() {
   try {
     for (const count of SIZES) {
       const update = workspaceUpdate(count);
-      const { server, url } = await serveStatic(DIST);
+      const served = await startServer({ root: DIST, port: 0 });
+      const { url } = served;
       const page = await browser.context.newPage();
       await storeWorkspace(page, url, update);
       const lastRootNote = `Note ${String(Math.floor((count - 1) / 5) * 5).padStart(5, '0')}`;
@@ -154,8 +155,7 @@ async function main() {
       const heap = await heapUsedMb(page);
       rows.push({ count, updateMb: update.length / 2 ** 20, times, heap });
       await page.close();
-      server.closeAllConnections?.();
-      server.close();
+      await served.close();
     }
   } finally {
     await browser.close();

@@ -4,7 +4,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { serveStatic } from '../../../scripts/serve.js';
+import { startServer } from '../../../scripts/server/server.js';
 import { installTestBridge } from './page-bridge.js';
 
 const REPO = fileURLToPath(new URL('../../../', import.meta.url));
@@ -41,8 +41,8 @@ export async function launchBrowser({ viewport = { width: 1280, height: 800 } } 
    * With `desktop` the test bridge plays the desktop program; `init` scripts run before the page's.
    */
   async function openApp({ desktop = false, bridge: bridgeOptions, init = [], waitForFrame = true } = {}) {
-    const served = await serveStatic(DIST);
-    servers.add(served.server);
+    const served = await startServer({ root: DIST, port: 0 });
+    servers.add(served);
     const page = pages.length > 0 ? pages.pop() : await context.newPage();
     const errors = [];
     const consoleMessages = [];
@@ -66,8 +66,8 @@ export async function launchBrowser({ viewport = { width: 1280, height: 800 } } 
       /** Closes the page and stops its server. */
       async close() {
         await page.close();
-        await closeServer(served.server);
-        servers.delete(served.server);
+        await served.close();
+        servers.delete(served);
       },
     };
   }
@@ -78,13 +78,8 @@ export async function launchBrowser({ viewport = { width: 1280, height: 800 } } 
     /** Closes the browser, every server and removes the profile. */
     async close() {
       await context.close();
-      await Promise.all([...servers].map(closeServer));
+      await Promise.all([...servers].map((served) => served.close()));
       await fs.rm(userDataDir, { recursive: true, force: true });
     },
   };
-}
-
-function closeServer(server) {
-  server.closeAllConnections?.();
-  return new Promise((resolve) => server.close(() => resolve()));
 }
