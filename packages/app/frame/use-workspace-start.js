@@ -1,12 +1,15 @@
 import { useEffect, useRef } from 'react';
 import { getNote, listNotes } from '../workspace/store.js';
-import { persistenceFailure, whenSynced } from '../workspace/persistence.js';
+import { localHistoryDamage, persistenceFailure, whenSynced } from '../workspace/persistence.js';
 import { startHistoryCapture } from '../workspace/history.js';
 import { seedWorkspace } from '../workspace/first-start.js';
 import { alertDialog } from './dialogs.js';
 
 export const STORAGE_FAILURE_TITLE = 'Stockage local indisponible';
 export const STORAGE_FAILURE_MESSAGE = 'Vos notes ne pourront pas être conservées après la fermeture de la page.';
+export const HISTORY_DAMAGE_TITLE = 'Historique local partiellement illisible';
+export const HISTORY_DAMAGE_MESSAGE =
+  "Certaines modifications locales récentes n'ont pas pu être relues ; le reste de vos notes a été chargé.";
 
 /** Runs `fn` once per frame when `promise` resolves, also under strict mode's double effects. */
 function useOnceOnResolve(promise, fn) {
@@ -28,7 +31,8 @@ function useOnceOnResolve(promise, fn) {
 
 /**
  * The frame's start with the workspace: history capture, first-start seeding or stale tabs once the
- * local copy has loaded, and one warning when the local database cannot be opened.
+ * local copy has loaded, and one warning when the local database cannot be opened or part of it
+ * could not be read.
  */
 export function useWorkspaceStart({ showOnly, dropMissingNotes }) {
   const historyStarted = useRef(false);
@@ -46,5 +50,10 @@ export function useWorkspaceStart({ showOnly, dropMissingNotes }) {
   useOnceOnResolve(persistenceFailure, (error) => {
     console.error('Stockage local indisponible : les notes ne seront pas conservées.', error);
     alertDialog({ title: STORAGE_FAILURE_TITLE, message: STORAGE_FAILURE_MESSAGE });
+  });
+
+  useOnceOnResolve(localHistoryDamage, (count) => {
+    console.error(`Historique local : ${count} enregistrement(s) illisible(s) ignoré(s).`);
+    alertDialog({ title: HISTORY_DAMAGE_TITLE, message: HISTORY_DAMAGE_MESSAGE });
   });
 }

@@ -9,7 +9,7 @@ import { workspacePersistence } from './persistence.js';
 vi.hoisted(() => {
   globalThis.indexedDB ??= {};
 });
-vi.mock('y-indexeddb', () => import('./persistence-stand-in.fixture.js'));
+vi.mock('./local-database.js', () => import('./persistence-stand-in.fixture.js'));
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 

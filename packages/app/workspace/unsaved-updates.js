@@ -13,50 +13,49 @@ const toBase64 = (bytes) => {
 };
 const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
-/** Merges changes kept by an earlier page into the document and forgets them. */
+/** Merges changes kept by an earlier page into the document and forgets them, even when unreadable. */
 export function restoreUnsavedUpdates(doc) {
+  let saved;
   try {
-    const saved = localStorage.getItem(UNSAVED_UPDATES_KEY);
-    if (!saved) return;
+    saved = localStorage.getItem(UNSAVED_UPDATES_KEY);
+  } catch {
+    return;
+  }
+  if (saved === null) return;
+  try {
     Y.applyUpdate(doc, fromBase64(saved), UNSAVED_UPDATES_KEY);
-    localStorage.removeItem(UNSAVED_UPDATES_KEY);
   } catch (err) {
-    console.error(err);
+    // Reported once: an unreadable value would fail the same way at every start.
+    console.error('Modifications non enregistrées illisibles, abandonnées.', err);
+  }
+  try {
+    localStorage.removeItem(UNSAVED_UPDATES_KEY);
+  } catch {
+    // Storage unavailable: nothing to forget.
   }
 }
 
-/**
- * Follows which local changes the database has committed; a change counts as committed once a
- * read of the updates store, started after its write, completes (IndexedDB orders them).
- */
+/** Follows which local changes the database has committed, through its `whenStored` promise. */
 export function guardUnsavedUpdates(persistence, doc) {
   let pending = [];
   let confirming = false;
   let stopped = false;
-  persistence._db.catch(() => {
+  persistence.whenFailed.then(() => {
     stopped = true;
     pending = [];
   });
 
   const confirm = () => {
-    if (confirming || !persistence.db || pending.length === 0) return;
+    if (confirming || stopped || pending.length === 0) return;
     confirming = true;
     const count = pending.length;
-    let tx;
-    try {
-      tx = persistence.db.transaction('updates', 'readonly');
-    } catch {
+    persistence.whenStored().then((stored) => {
       confirming = false;
-      return;
-    }
-    tx.oncomplete = () => {
+      // A failed write keeps its changes here until a later page stores them.
+      if (!stored || stopped) return;
       pending = pending.slice(count);
-      confirming = false;
       confirm();
-    };
-    tx.onabort = () => {
-      confirming = false;
-    };
+    });
   };
 
   doc.on('update', (update, origin) => {
@@ -64,7 +63,6 @@ export function guardUnsavedUpdates(persistence, doc) {
     pending.push(update);
     confirm();
   });
-  persistence.whenSynced.then(confirm);
 
   const keep = () => {
     if (pending.length === 0) return;

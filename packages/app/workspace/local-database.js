@@ -1,0 +1,289 @@
+/**
+ * A document's copy in IndexedDB, stored in y-indexeddb's layout so that databases written by
+ * either one load in the other: an auto-increment store "updates" of binary document updates and a
+ * store "custom" of key/value pairs. Each stored record is applied on its own, so that a damaged
+ * record costs only its own changes instead of every later one.
+ */
+import * as Y from 'yjs';
+import { Observable } from 'lib0/observable';
+
+const UPDATES = 'updates';
+const CUSTOM = 'custom';
+/** Stored records from which the whole state is written as one record and the older ones removed. */
+export const COMPACT_AT = 500;
+/** Quiet time before that compaction, so that a burst of edits compacts once. */
+export const COMPACT_DELAY_MS = 1000;
+
+const isBytes = (value) => Object.prototype.toString.call(value) === '[object Uint8Array]';
+
+/** The highest number among sorted keys; keys of other types (numbers sort first) are passed over. */
+function lastNumber(keys) {
+  for (let i = keys.length - 1; i >= 0; i -= 1) if (typeof keys[i] === 'number') return keys[i];
+  return null;
+}
+
+/**
+ * Runs `fn` so that a throwing listener cannot abort the IndexedDB transaction whose callback runs
+ * it; the error is reported the ordinary way.
+ */
+function unhindered(fn) {
+  try {
+    fn();
+  } catch (err) {
+    queueMicrotask(() => {
+      throw err;
+    });
+  }
+}
+
+/** Resolves true when the transaction commits, false when it aborts. */
+function committed(tx) {
+  return new Promise((resolve) => {
+    tx.oncomplete = () => resolve(true);
+    tx.onabort = () => resolve(false);
+  });
+}
+
+/**
+ * Loads the stored updates into `doc` and stores every later update of it. Emits "synced" once,
+ * when the stored state has been applied; `skippedRecords` then counts the records that could not be.
+ */
+export class LocalDatabase extends Observable {
+  #db = null;
+  #destroyed = false;
+  #failed = false;
+  #reportFailure;
+  #opened;
+  /** Updates made before the database opened, written with the load. */
+  #early = [];
+  /** Lowest key not yet read into the document. */
+  #nextKey = 0;
+  #size = 0;
+  #compactTimer = null;
+  /** Resolves true once every write issued so far has committed, false if one of them failed. */
+  #stored;
+  #loadStored;
+
+  constructor(name, doc) {
+    super();
+    this.name = name;
+    this.doc = doc;
+    this.synced = false;
+    this.skippedRecords = 0;
+    this.whenSynced = new Promise((resolve) => this.once('synced', () => resolve(this)));
+    /** Resolves with the error when the database cannot be opened or read; never otherwise. */
+    this.whenFailed = new Promise((resolve) => {
+      this.#reportFailure = resolve;
+    });
+    this.#stored = new Promise((resolve) => {
+      this.#loadStored = resolve;
+    });
+    // Changes made before this copy existed are stored with the load (an empty state vector is [0]).
+    if (Y.encodeStateVector(doc).length > 1) this.#early.push(Y.encodeStateAsUpdate(doc));
+    doc.on('update', this.#storeUpdate);
+    doc.on('destroy', this.#onDocDestroy);
+    this.#opened = this.#open();
+  }
+
+  #fail(error) {
+    if (this.#failed) return;
+    this.#failed = true;
+    this.#early = [];
+    this.#loadStored(false);
+    this.#reportFailure(error instanceof Error ? error : new Error(String(error ?? 'IndexedDB')));
+  }
+
+  #open() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(this.name);
+      } catch (err) {
+        this.#fail(err);
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains(UPDATES)) db.createObjectStore(UPDATES, { autoIncrement: true });
+        if (!db.objectStoreNames.contains(CUSTOM)) db.createObjectStore(CUSTOM);
+      };
+      request.onerror = (event) => {
+        event?.preventDefault?.();
+        this.#fail(request.error);
+        resolve(null);
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        resolve(db);
+        if (this.#destroyed) return;
+        // Another page that upgrades or deletes the database must not wait for this one.
+        db.onversionchange = () => db.close();
+        this.#db = db;
+        this.#load();
+      };
+    });
+  }
+
+  /**
+   * One read-write transaction that applies the records stored since the last read, then lets
+   * `afterRead` write in the same transaction. Returns the transaction, or null when none can start.
+   */
+  #fetch(afterRead) {
+    let tx;
+    try {
+      tx = this.#db.transaction([UPDATES], 'readwrite');
+    } catch {
+      return null;
+    }
+    const store = tx.objectStore(UPDATES);
+    const range = IDBKeyRange.lowerBound(this.#nextKey);
+    const values = store.getAll(range);
+    const keys = store.getAllKeys(range);
+    const count = store.count();
+    // Requests of one transaction succeed in order: the last one sees the first ones' results.
+    count.onsuccess = () => {
+      if (this.#destroyed) return;
+      const skipped = this.#apply(values.result);
+      const last = lastNumber(keys.result);
+      if (last !== null) this.#nextKey = Math.max(this.#nextKey, last + 1);
+      this.#size = count.result;
+      afterRead(store, skipped);
+    };
+    return tx;
+  }
+
+  #apply(records) {
+    if (records.length === 0) return 0;
+    let skipped = 0;
+    // One transaction for all records, so that observers run once; an observer's error is not the record's.
+    unhindered(() =>
+      Y.transact(
+        this.doc,
+        () => {
+          for (const record of records) {
+            if (!isBytes(record)) {
+              skipped += 1;
+              continue;
+            }
+            try {
+              Y.applyUpdate(this.doc, record, this);
+            } catch {
+              skipped += 1;
+            }
+          }
+        },
+        this,
+        false,
+      ),
+    );
+    return skipped;
+  }
+
+  #add(store, update) {
+    this.#size += 1;
+    const request = store.add(update);
+    request.onsuccess = () => {
+      if (typeof request.result === 'number') this.#nextKey = Math.max(this.#nextKey, request.result + 1);
+    };
+  }
+
+  /** Writes the whole state as one record and removes every record read before it. */
+  #writeWholeState(store) {
+    const older = IDBKeyRange.upperBound(this.#nextKey, true);
+    this.#add(store, Y.encodeStateAsUpdate(this.doc));
+    store.delete(older);
+    this.#size = 1;
+  }
+
+  #load() {
+    const early = this.#early;
+    this.#early = [];
+    const tx = this.#fetch((store, skipped) => {
+      if (skipped > 0) {
+        // The state just loaded replaces the damaged records, so they are not met again.
+        this.#writeWholeState(store);
+      } else {
+        for (const update of early) this.#add(store, update);
+      }
+      this.skippedRecords = skipped;
+      this.synced = true;
+      unhindered(() => this.emit('synced', [this]));
+    });
+    if (!tx) {
+      this.#fail(new Error('Lecture du stockage local impossible'));
+      return;
+    }
+    committed(tx).then((ok) => {
+      if (!ok && !this.synced) this.#fail(tx.error ?? new Error('Lecture du stockage local impossible'));
+      else this.#loadStored(ok);
+    });
+  }
+
+  /** Tracks a write; a write of the whole state stands for every write before it. */
+  #track(done, wholeState) {
+    const before = this.#stored;
+    this.#stored = wholeState ? done : Promise.all([before, done]).then(([a, b]) => a && b);
+  }
+
+  #onDocDestroy = () => this.destroy();
+
+  /** Stores every change of the document that did not come from this database. */
+  #storeUpdate = (update, origin) => {
+    if (origin === this || this.#destroyed || this.#failed) return;
+    if (!this.#db) {
+      this.#early.push(update);
+      return;
+    }
+    let tx;
+    try {
+      tx = this.#db.transaction([UPDATES], 'readwrite');
+      this.#add(tx.objectStore(UPDATES), update);
+    } catch {
+      this.#track(Promise.resolve(false), false);
+      return;
+    }
+    this.#track(committed(tx), false);
+    if (this.#size >= COMPACT_AT) this.#scheduleCompaction();
+  };
+
+  #scheduleCompaction() {
+    clearTimeout(this.#compactTimer);
+    this.#compactTimer = setTimeout(() => {
+      this.#compactTimer = null;
+      if (this.#destroyed) return;
+      let whole = false;
+      const tx = this.#fetch((store) => {
+        if (this.#size < COMPACT_AT) return;
+        whole = true;
+        this.#writeWholeState(store);
+      });
+      if (!tx) return;
+      const done = committed(tx);
+      // Whether this write stands for the earlier ones is known once the records have been counted.
+      const before = this.#stored;
+      this.#stored = done.then((ok) => (ok && whole ? true : before.then((earlier) => earlier && ok)));
+    }, COMPACT_DELAY_MS);
+  }
+
+  /**
+   * Resolves true once every change the document has sent so far is committed to the database,
+   * false when the database is unavailable or one of those writes failed.
+   */
+  whenStored() {
+    // A microtask later, so that a change whose update listeners are still running is counted.
+    return Promise.resolve().then(() => (this.#destroyed ? false : this.#stored));
+  }
+
+  /** Stops storing and closes the database; resolves once it is closed. */
+  destroy() {
+    clearTimeout(this.#compactTimer);
+    this.#compactTimer = null;
+    this.doc.off('update', this.#storeUpdate);
+    this.doc.off('destroy', this.#onDocDestroy);
+    this.#destroyed = true;
+    return this.#opened.then((db) => {
+      db?.close();
+    });
+  }
+}

@@ -1,0 +1,219 @@
+import 'fake-indexeddb/auto';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as Y from 'yjs';
+import { IndexeddbPersistence } from 'y-indexeddb';
+import { COMPACT_AT, LocalDatabase } from './local-database.js';
+
+let dbCount = 0;
+const freshName = () => `local-database-${++dbCount}`;
+
+const providers = {
+  'y-indexeddb': (name, doc) => new IndexeddbPersistence(name, doc),
+  LocalDatabase: (name, doc) => new LocalDatabase(name, doc),
+};
+
+/** Opens `name` with the given provider on a fresh document and waits for the stored state. */
+async function load(kind, name) {
+  const doc = new Y.Doc();
+  const provider = providers[kind](name, doc);
+  await provider.whenSynced;
+  return { doc, provider };
+}
+
+function idbRequest(request) {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+/** Every value of the "updates" store, in key order, read with raw IndexedDB. */
+async function storedRecords(name) {
+  const db = await idbRequest(indexedDB.open(name));
+  try {
+    return await idbRequest(db.transaction('updates', 'readonly').objectStore('updates').getAll());
+  } finally {
+    db.close();
+  }
+}
+
+/** A database laid out by y-indexeddb itself, holding `records` after its own first record. */
+async function databaseWith(name, records) {
+  const { provider } = await load('y-indexeddb', name);
+  await provider.destroy();
+  const db = await idbRequest(indexedDB.open(name));
+  const tx = db.transaction('updates', 'readwrite');
+  for (const record of records) tx.objectStore('updates').add(record);
+  await new Promise((resolve) => {
+    tx.oncomplete = resolve;
+  });
+  db.close();
+}
+
+/** The updates a document sends while `edit` runs, one per transaction. */
+function updatesOf(edit) {
+  const doc = new Y.Doc();
+  const updates = [];
+  doc.on('update', (update) => updates.push(update));
+  edit(doc);
+  return updates;
+}
+
+/** Some content with insertions, a deletion and a map, written as several updates. */
+function writeContent(doc) {
+  doc.getText('t').insert(0, 'Bonjour le monde');
+  doc.getText('t').delete(8, 3);
+  doc.getMap('notes').set('n1', 'Première');
+  doc.getText('t').insert(doc.getText('t').length, ' entier');
+}
+const contentOf = (doc) => ({ text: doc.getText('t').toString(), notes: doc.getMap('notes').toJSON() });
+const CONTENT = { text: 'Bonjour monde entier', notes: { n1: 'Première' } };
+
+const open = [];
+afterEach(async () => {
+  await Promise.all(open.splice(0).map((p) => p.destroy()));
+});
+const kept = (loaded) => {
+  open.push(loaded.provider);
+  return loaded;
+};
+
+describe('the stored format', () => {
+  it.each([
+    ['y-indexeddb', 'LocalDatabase'],
+    ['LocalDatabase', 'y-indexeddb'],
+    ['LocalDatabase', 'LocalDatabase'],
+  ])('what %s stores, %s loads', async (writer, reader) => {
+    const name = freshName();
+    const written = await load(writer, name);
+    writeContent(written.doc);
+    if (written.provider instanceof LocalDatabase) expect(await written.provider.whenStored()).toBe(true);
+    // y-indexeddb's writes are committed before a connection opened later reads the store.
+    await storedRecords(name);
+    await written.provider.destroy();
+
+    const { doc } = kept(await load(reader, name));
+    expect(contentOf(doc)).toEqual(CONTENT);
+  });
+
+  it('applies the stored records as its own changes and writes nothing back at load', async () => {
+    const name = freshName();
+    await databaseWith(name, updatesOf(writeContent));
+    const before = await storedRecords(name);
+
+    const doc = new Y.Doc();
+    const origins = new Set();
+    doc.on('update', (_update, origin) => origins.add(origin));
+    const provider = new LocalDatabase(name, doc);
+    open.push(provider);
+    await provider.whenSynced;
+    expect(await provider.whenStored()).toBe(true);
+
+    expect([...origins]).toEqual([provider]);
+    expect(contentOf(doc)).toEqual(CONTENT);
+    expect(await storedRecords(name)).toHaveLength(before.length);
+  });
+});
+
+// A small deterministic generator, so that the "random" record is the same at every run.
+function noise(length, seed) {
+  let state = seed;
+  return Uint8Array.from({ length }, () => {
+    state = (state * 1103515245 + 12345) & 0x7fffffff;
+    return state & 0xff;
+  });
+}
+
+describe('a damaged record', () => {
+  const [lost] = updatesOf((doc) => doc.getText('t').insert(0, 'perdu'));
+  const damaged = [
+    ['a truncated update', lost.subarray(0, Math.floor(lost.length / 2))],
+    ['random bytes', noise(64, 2)],
+    ['an empty array', new Uint8Array(0)],
+    ['a string', 'pas une mise à jour'],
+    ['an object', { update: [1, 2, 3] }],
+    ['an array buffer', new ArrayBuffer(8)],
+  ];
+
+  it.each(damaged)('in the middle of good ones (%s): the rest loads, it is reported once, later edits stay', async (_, record) => {
+    const name = freshName();
+    const [before, after, title] = updatesOf((doc) => {
+      doc.getText('t').insert(0, 'avant');
+      doc.getText('t').insert(5, ' après');
+      doc.getMap('notes').set('n1', 'Gardée');
+    });
+    await databaseWith(name, [before, record, after, title]);
+
+    const first = await load('LocalDatabase', name);
+    expect(first.doc.getText('t').toString()).toBe('avant après');
+    expect(first.doc.getMap('notes').get('n1')).toBe('Gardée');
+    expect(first.provider.skippedRecords).toBe(1);
+
+    first.doc.getText('t').insert(first.doc.getText('t').length, ' et ensuite');
+    expect(await first.provider.whenStored()).toBe(true);
+    await first.provider.destroy();
+
+    const second = kept(await load('LocalDatabase', name));
+    expect(second.doc.getText('t').toString()).toBe('avant après et ensuite');
+    expect(second.provider.skippedRecords).toBe(0);
+    // The damaged record is gone: even the library, which stops at one, reads everything now.
+    const library = kept(await load('y-indexeddb', name));
+    expect(library.doc.getText('t').toString()).toBe('avant après et ensuite');
+    expect((await storedRecords(name)).every((r) => r instanceof Uint8Array)).toBe(true);
+  });
+});
+
+describe('storing', () => {
+  it.each([
+    ['made before the database has opened', (doc) => doc.getText('t').insert(0, 'tôt')],
+    ['already in the document when the copy is created', null],
+  ])('keeps changes %s', async (_, editAfterCreate) => {
+    const name = freshName();
+    const doc = new Y.Doc();
+    if (!editAfterCreate) doc.getText('t').insert(0, 'tôt');
+    const provider = new LocalDatabase(name, doc);
+    editAfterCreate?.(doc);
+    expect(await provider.whenStored()).toBe(true);
+    await provider.destroy();
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe('tôt');
+  });
+
+  it(`writes the whole state as one record once ${COMPACT_AT} are stored, keeping the content`, async () => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const text = doc.getText('t');
+    let expected = '';
+    for (let i = 0; i < COMPACT_AT + 20; i += 1) {
+      text.insert(text.length, `${i},`);
+      expected += `${i},`;
+    }
+    text.delete(0, 2);
+    expected = expected.slice(2);
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    expect(await provider.whenStored()).toBe(true);
+
+    for (const reader of ['LocalDatabase', 'y-indexeddb']) {
+      const { doc: reopened } = kept(await load(reader, name));
+      expect(reopened.getText('t').toString()).toBe(expected);
+    }
+  });
+
+  it('reports a database that cannot be opened, and stores nothing', async () => {
+    const spy = vi.spyOn(indexedDB, 'open').mockImplementation(() => {
+      throw new DOMException('Stockage refusé', 'SecurityError');
+    });
+    try {
+      const doc = new Y.Doc();
+      const provider = new LocalDatabase(freshName(), doc);
+      open.push(provider);
+      await expect(provider.whenFailed).resolves.toBeInstanceOf(Error);
+      doc.getText('t').insert(0, 'en mémoire');
+      expect(await provider.whenStored()).toBe(false);
+      expect(provider.synced).toBe(false);
+    } finally {
+      spy.mockRestore();
+    }
+  });
+});
