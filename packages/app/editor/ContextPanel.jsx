@@ -15,15 +15,16 @@ import { TagsSection } from './TagsSection.jsx';
  * entries lead to (a note, a tag, a heading) is the frame's, through the callbacks.
  */
 export function ContextPanel({ noteId, onNavigate, onTagClick, onOutlineClick }) {
-  useWorkspaceVersion();
+  const notesVersion = useWorkspaceVersion();
   useContentVersion();
   const note = getNote(noteId);
   const title = note?.title ?? '';
   const text = getNoteContent(noteId);
   const outline = useMemo(() => extractOutline(text), [text]);
   const tags = useMemo(() => extractTags(text), [text]);
-  // Backlinks read every note: only the note, its title or its own text bring them up to date.
-  const backlinks = useMemo(() => findBacklinks(noteId, title), [noteId, title, text]);
+  // Backlinks read every note's text, so a link typed elsewhere shows with this note's next change;
+  // a linking note deleted, archived or renamed changes the notes and leaves the list at once.
+  const backlinks = useMemo(() => findBacklinks(noteId, title), [noteId, title, text, notesVersion]);
   if (!note) return null;
   return (
     <aside className="right-panel">

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNote, setNoteContent, updateNote } from '../workspace/store.js';
+import { createNote, deleteNote, notesMap, setNoteContent, transact, updateNote } from '../workspace/store.js';
 import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
 import { mountForTest } from '../frame/test-mount.js';
 import { ContextPanel } from './ContextPanel.jsx';
@@ -53,6 +53,21 @@ describe('ContextPanel', () => {
     expect(panel().querySelectorAll('.meta-list dd')[1].textContent).toBe('5 mars 2025');
   });
 
+  it.each([
+    ['beyond the dates', 1e300],
+    ['before the dates', -1e16],
+    ['not a number', '2024'],
+  ])('shows "—" for dates %s and keeps the rest of the panel', (_case, time) => {
+    const id = addNote('Venue d’ailleurs', 'trois mots ici');
+    transact(() => {
+      notesMap.get(id).set('createdAt', time);
+      notesMap.get(id).set('updatedAt', time);
+    });
+    show(id);
+    const values = [...panel().querySelectorAll('.meta-list dd')].map((d) => d.textContent);
+    expect(values).toEqual(['—', '—', '3']);
+  });
+
   it('lists the outline indented by level and jumps to a heading with its index', () => {
     const id = createNote({ title: 'Doc', content: '# Un\n\n### Trois [[Cible|ici]]\n```\n## Pas un titre\n```\n' });
     const { onOutlineClick } = show(id);
@@ -87,6 +102,21 @@ describe('ContextPanel', () => {
     expect(links[1].querySelector('.backlink-snippet').textContent).toBe('voir [[Réunion]]');
     act(() => links[0].click());
     expect(onNavigate).toHaveBeenCalledWith(newer);
+  });
+
+  it.each([
+    ['deleted', (id) => deleteNote(id)],
+    ['archived', (id) => updateNote(id, { archived: true })],
+  ])('drops a backlink at once when the linking note is %s', (_case, change) => {
+    const target = addNote('Cible');
+    addNote('Reste', '[[Cible]]', { updatedAt: 1 });
+    const gone = addNote('Partante', 'vers [[Cible]]', { updatedAt: 2 });
+    show(target);
+    const listed = () => [...panel().querySelectorAll('.backlink-title')].map((t) => t.textContent);
+    expect(listed()).toEqual(['Partante', 'Reste']);
+    act(() => change(gone));
+    expect(listed()).toEqual(['Reste']);
+    expect(titles()).toContain(' Liens entrants (1)');
   });
 
   it('previews a hovered backlink beside the panel, kept 320 px above the bottom, body only', () => {

@@ -1,6 +1,5 @@
+import { formatNoteDate } from './note-dates.js';
 import { countWords } from './word-count.js';
-
-const DATE_FORMAT = new Intl.DateTimeFormat('fr-FR', { day: 'numeric', month: 'short', year: 'numeric' });
 
 /** Creation and modification dates and the word count of the note. */
 export function NoteInfoSection({ note, text }) {
@@ -9,9 +8,9 @@ export function NoteInfoSection({ note, text }) {
       <h3 className="section-title">Informations</h3>
       <dl className="meta-list">
         <dt>Créée</dt>
-        <dd>{DATE_FORMAT.format(note.createdAt)}</dd>
+        <dd>{formatNoteDate(note.createdAt)}</dd>
         <dt>Modifiée</dt>
-        <dd>{DATE_FORMAT.format(note.updatedAt)}</dd>
+        <dd>{formatNoteDate(note.updatedAt)}</dd>
         <dt>Mots</dt>
         <dd>{countWords(text)}</dd>
       </dl>

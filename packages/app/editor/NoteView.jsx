@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { deleteNote, downloadTextFile, exportNoteMarkdown, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
 import { useWorkspaceVersion } from '../workspace/hooks.js';
 import { ContextMenu } from '../frame/ContextMenu.jsx';
+import { ErrorBoundary } from '../frame/ErrorBoundary.jsx';
 import { confirmDialog } from '../frame/dialogs.js';
 import { NoteEditor } from './NoteEditor.jsx';
 import { NoteHeadColumn } from './NoteHeadColumn.jsx';
@@ -73,13 +74,16 @@ export function NoteView({
       </header>
       <div className={`note-body mode-${viewMode === 'source' ? 'source' : 'live'}`}>
         <div className="pane pane-editor">
-          <NoteEditor
-            noteId={note.id}
-            live={viewMode !== 'source'}
-            onNavigate={onNavigate}
-            onTagClick={onTagClick}
-            onViewReady={onEditorViewReady}
-          />
+          {/* A text the editor cannot show leaves the header and its menu usable. */}
+          <ErrorBoundary name="éditeur" resetKey={note.id}>
+            <NoteEditor
+              noteId={note.id}
+              live={viewMode !== 'source'}
+              onNavigate={onNavigate}
+              onTagClick={onTagClick}
+              onViewReady={onEditorViewReady}
+            />
+          </ErrorBoundary>
         </div>
       </div>
       {menu && (

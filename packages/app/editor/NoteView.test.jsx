@@ -44,6 +44,14 @@ describe('NoteView', () => {
     expect($('.note-title').value).toBe('Courses');
   });
 
+  it.each([1e300, -1e16, NaN])('shows a dash for the saved time of a note modified at %s', (time) => {
+    const id = createNote({ title: 'Venue d’ailleurs' });
+    transact(() => notesMap.get(id).set('updatedAt', time));
+    show(id);
+    expect($('.saved-indicator').textContent).toBe('Enregistré · —');
+    expect($('.note-title').value).toBe('Venue d’ailleurs');
+  });
+
   it('shows the folder path and follows changes of the note', () => {
     const parent = createFolder('Travail');
     const child = createFolder('Clients', parent);

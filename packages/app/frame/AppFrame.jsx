@@ -9,6 +9,7 @@ import { AssistantPanel } from '../assistant/AssistantPanel.jsx';
 import { VexloPanel } from '../assistant/VexloPanel.jsx';
 import { CommandPalette } from './CommandPalette.jsx';
 import { DialogHost } from './DialogHost.jsx';
+import { ErrorBoundary } from './ErrorBoundary.jsx';
 import { LeftRail } from './LeftRail.jsx';
 import { MobileTopBar } from './MobileTopBar.jsx';
 import { NotesView } from './NotesView.jsx';
@@ -140,55 +141,81 @@ export function AppFrame() {
 
   return (
     <div className={className}>
-      <OpenedFileViewer />
-      <MobileTopBar drawerOpen={drawerOpen} onToggleDrawer={() => setDrawerOpen((open) => !open)} />
+      <ErrorBoundary name="aperçu du fichier" paneClass="error-boundary-overlay">
+        <OpenedFileViewer />
+      </ErrorBoundary>
+      <ErrorBoundary name="barre du haut" paneClass="mobile-topbar">
+        <MobileTopBar drawerOpen={drawerOpen} onToggleDrawer={() => setDrawerOpen((open) => !open)} />
+      </ErrorBoundary>
       {drawerOpen && <div className="drawer-backdrop" onClick={() => setDrawerOpen(false)} />}
-      <LeftRail
-        view={view}
-        showBrand={!sidebarShown}
-        onSelectView={(id) => {
-          setView(id);
-          setDrawerOpen(false);
-        }}
-        onOpenSettings={closeDrawerAnd(() => setSettingsOpen(true))}
-        onOpenVexlo={closeDrawerAnd(() => setVexloPanelOpen(true))}
-      />
+      <ErrorBoundary name="rail" paneClass="left-rail">
+        <LeftRail
+          view={view}
+          showBrand={!sidebarShown}
+          onSelectView={(id) => {
+            setView(id);
+            setDrawerOpen(false);
+          }}
+          onOpenSettings={closeDrawerAnd(() => setSettingsOpen(true))}
+          onOpenVexlo={closeDrawerAnd(() => setVexloPanelOpen(true))}
+        />
+      </ErrorBoundary>
       {sidebarShown && (
-        <Sidebar activeNoteId={tabs.currentNoteId} onOpenNote={openNote} query={query} onQueryChange={setQuery} onOpenPalette={frame.openPalette} />
+        <ErrorBoundary name="barre latérale" paneClass="sidebar">
+          <Sidebar activeNoteId={tabs.currentNoteId} onOpenNote={openNote} query={query} onQueryChange={setQuery} onOpenPalette={frame.openPalette} />
+        </ErrorBoundary>
       )}
-      {view === 'home' ? (
-        <Dashboard
-          onOpenNote={openNote}
-          onNewNote={() => {
-            setView('notes');
-            openInActiveTab(createNote());
-          }}
-          onGoto={setView}
-        />
-      ) : view === 'kanban' ? (
-        <KanbanView onOpenNote={openNote} onOpenSettings={openSettings} />
-      ) : view === 'gantt' ? (
-        <GanttView onOpenNote={openNote} />
-      ) : view === 'graph' ? (
-        <GraphView onOpenNote={openNote} />
-      ) : (
-        <NotesView frame={frame} tabDescriptors={tabs.tabs.map(tabDescriptor)} noteExists={currentNoteExists} />
+      <ErrorBoundary name={`vue ${view}`} paneClass="main" resetKey={view}>
+        {view === 'home' ? (
+          <Dashboard
+            onOpenNote={openNote}
+            onNewNote={() => {
+              setView('notes');
+              openInActiveTab(createNote());
+            }}
+            onGoto={setView}
+          />
+        ) : view === 'kanban' ? (
+          <KanbanView onOpenNote={openNote} onOpenSettings={openSettings} />
+        ) : view === 'gantt' ? (
+          <GanttView onOpenNote={openNote} />
+        ) : view === 'graph' ? (
+          <GraphView onOpenNote={openNote} />
+        ) : (
+          <NotesView frame={frame} tabDescriptors={tabs.tabs.map(tabDescriptor)} noteExists={currentNoteExists} />
+        )}
+      </ErrorBoundary>
+      {paletteOpen && (
+        <ErrorBoundary name="palette" paneClass="error-boundary-overlay" onClose={() => setPaletteOpen(false)}>
+          <CommandPalette commands={paletteCommands} onOpenNote={openNote} onClose={() => setPaletteOpen(false)} />
+        </ErrorBoundary>
       )}
-      {paletteOpen && <CommandPalette commands={paletteCommands} onOpenNote={openNote} onClose={() => setPaletteOpen(false)} />}
-      {settingsOpen && <SettingsDialog initialTab={settingsTab} onClose={() => setSettingsOpen(false)} />}
+      {settingsOpen && (
+        <ErrorBoundary name="réglages" paneClass="error-boundary-overlay" onClose={() => setSettingsOpen(false)}>
+          <SettingsDialog initialTab={settingsTab} onClose={() => setSettingsOpen(false)} />
+        </ErrorBoundary>
+      )}
       {aiPanelOpen && currentNoteExists && (
-        <AssistantPanel
-          noteId={tabs.currentNoteId}
-          getView={() => editorViewRef.current}
-          onClose={() => setAiPanelOpen(false)}
-          onOpenSettings={() => {
-            setAiPanelOpen(false);
-            openSettings('ai');
-          }}
-        />
+        <ErrorBoundary name="assistant d'écriture" paneClass="error-boundary-overlay" onClose={() => setAiPanelOpen(false)}>
+          <AssistantPanel
+            noteId={tabs.currentNoteId}
+            getView={() => editorViewRef.current}
+            onClose={() => setAiPanelOpen(false)}
+            onOpenSettings={() => {
+              setAiPanelOpen(false);
+              openSettings('ai');
+            }}
+          />
+        </ErrorBoundary>
       )}
-      {vexloPanelOpen && <VexloPanel getView={() => editorViewRef.current} onClose={() => setVexloPanelOpen(false)} />}
-      <DialogHost />
+      {vexloPanelOpen && (
+        <ErrorBoundary name="assistant Vexlo" paneClass="error-boundary-overlay" onClose={() => setVexloPanelOpen(false)}>
+          <VexloPanel getView={() => editorViewRef.current} onClose={() => setVexloPanelOpen(false)} />
+        </ErrorBoundary>
+      )}
+      <ErrorBoundary name="dialogues" paneClass="error-boundary-overlay">
+        <DialogHost />
+      </ErrorBoundary>
       <input
         ref={fileInputRef}
         type="file"

@@ -3,6 +3,7 @@ import { ContextPanel } from '../editor/ContextPanel.jsx';
 import { AiBubble } from '../assistant/AiBubble.jsx';
 import { useAiSettings } from '../assistant/ai-settings.js';
 import { EmptyCard } from './EmptyCard.jsx';
+import { ErrorBoundary } from './ErrorBoundary.jsx';
 import { NoteTabs } from './NoteTabs.jsx';
 import { PanelLeftIcon } from './icons.jsx';
 
@@ -24,26 +25,36 @@ export function NotesView({ frame, tabDescriptors, noteExists }) {
             <PanelLeftIcon />
           </button>
         )}
-        <NoteTabs tabs={tabDescriptors} active={tabs.active} onSelect={tabs.selectTab} onClose={tabs.closeTab} onAdd={tabs.addTab} />
-        {noteExists ? (
-          <NoteView
-            noteId={currentNoteId}
-            viewMode={frame.viewMode}
-            onViewModeChange={frame.setViewMode}
-            onNavigate={tabs.openInActiveTab}
-            onTagClick={frame.filterByTag}
-            onClose={tabs.clearActiveTab}
-            rightPanelOpen={frame.rightPanelOpen}
-            onToggleRightPanel={frame.toggleRightPanel}
-            onEditorViewReady={frame.setEditorView}
-          />
-        ) : (
-          <EmptyCard onNewNote={frame.newNoteInActiveTab} onOpenPalette={frame.openPalette} />
+        <ErrorBoundary name="onglets" paneClass="error-boundary-inline">
+          <NoteTabs tabs={tabDescriptors} active={tabs.active} onSelect={tabs.selectTab} onClose={tabs.closeTab} onAdd={tabs.addTab} />
+        </ErrorBoundary>
+        <ErrorBoundary name="note" paneClass="note-view" resetKey={noteExists ? currentNoteId : null}>
+          {noteExists ? (
+            <NoteView
+              noteId={currentNoteId}
+              viewMode={frame.viewMode}
+              onViewModeChange={frame.setViewMode}
+              onNavigate={tabs.openInActiveTab}
+              onTagClick={frame.filterByTag}
+              onClose={tabs.clearActiveTab}
+              rightPanelOpen={frame.rightPanelOpen}
+              onToggleRightPanel={frame.toggleRightPanel}
+              onEditorViewReady={frame.setEditorView}
+            />
+          ) : (
+            <EmptyCard onNewNote={frame.newNoteInActiveTab} onOpenPalette={frame.openPalette} />
+          )}
+        </ErrorBoundary>
+        {noteExists && ai.enabled && ai.bubble && (
+          <ErrorBoundary name="bulle de l'assistant" paneClass="error-boundary-inline">
+            <AiBubble onOpen={frame.openAiPanel} />
+          </ErrorBoundary>
         )}
-        {noteExists && ai.enabled && ai.bubble && <AiBubble onOpen={frame.openAiPanel} />}
       </main>
       {frame.rightPanelOpen && noteExists && (
-        <ContextPanel noteId={currentNoteId} onNavigate={tabs.openInActiveTab} onTagClick={frame.filterByTag} onOutlineClick={frame.jumpToHeading} />
+        <ErrorBoundary name="panneau contexte" paneClass="right-panel" resetKey={currentNoteId}>
+          <ContextPanel noteId={currentNoteId} onNavigate={tabs.openInActiveTab} onTagClick={frame.filterByTag} onOutlineClick={frame.jumpToHeading} />
+        </ErrorBoundary>
       )}
     </>
   );

@@ -2,6 +2,7 @@
 import * as Y from 'yjs';
 import { attachmentsMap, transact } from './doc.js';
 import { newId } from './ids.js';
+import { readTime } from './records.js';
 
 export const ATTACHMENTS_DIR = 'assets';
 
@@ -17,7 +18,8 @@ export const MIME_EXTENSIONS = Object.freeze({
 const DEFAULT_EXTENSION = 'png';
 const UNREADABLE_IMAGE = 'Image illisible.';
 const DATA_URL_RE = /^data:([^;,]+)(;base64)?,([\s\S]*)$/;
-// Records arrive from other devices: only names this store makes, image types and Base64 data are read.
+// Records arrive from other devices: only image types and Base64 data are read. Any stored name
+// resolves a reference, being only a key here; files are written only under names this store makes.
 const NAME_RE = /^(?:[0-9a-f]{8}-[0-9a-f]{3}|\d{1,16})\.(?:png|jpg|gif|webp|svg|avif)$/;
 const IMAGE_MIME_RE = /^image\/[a-z0-9][a-z0-9.+-]*$/i;
 const BASE64_RE = /^[A-Za-z0-9+/]+={0,2}$/;
@@ -92,14 +94,13 @@ function readField(record, key) {
 
 /** The stored image under a name, or null when it is missing or damaged. */
 export function getAttachment(name) {
-  if (typeof name !== 'string' || !NAME_RE.test(name)) return null;
+  if (typeof name !== 'string' || !attachmentsMap.has(name)) return null;
   const record = attachmentsMap.get(name);
   const mime = readField(record, 'mime');
   const data = readField(record, 'data');
   if (typeof mime !== 'string' || typeof data !== 'string') return null;
   if (!IMAGE_MIME_RE.test(mime) || !isBase64(data)) return null;
-  const createdAt = readField(record, 'createdAt');
-  return { mime, data, createdAt: typeof createdAt === 'number' && Number.isFinite(createdAt) ? createdAt : 0 };
+  return { mime, data, createdAt: readTime(readField(record, 'createdAt')) };
 }
 
 /** The attachment name an image source refers to, or null. */
@@ -121,11 +122,11 @@ export function resolveAttachmentSrc(src) {
   return `data:${attachment.mime};base64,${attachment.data}`;
 }
 
-/** Every readable attachment as {name, mime, data}, in map order. */
+/** Every readable attachment stored under a name this store makes, as {name, mime, data}, in map order. */
 export function listAttachments() {
   const list = [];
   attachmentsMap.forEach((_record, name) => {
-    const attachment = getAttachment(name);
+    const attachment = NAME_RE.test(name) ? getAttachment(name) : null;
     if (attachment) list.push({ name, mime: attachment.mime, data: attachment.data });
   });
   return list;

@@ -131,6 +131,39 @@ describe('resolving image sources', () => {
   });
 });
 
+describe('resolving any stored name', () => {
+  const DATA = `data:image/png;base64,${PNG_PAYLOAD}`;
+  beforeEach(() => {
+    putRemote('x.png', { mime: 'image/png', data: PNG_PAYLOAD });
+    putRemote('0123abcd-4ef.png', { mime: 'image/png', data: PNG_PAYLOAD });
+    putRemote('../x', { mime: 'image/png', data: PNG_PAYLOAD });
+  });
+
+  it.each([
+    ['assets/x.png', DATA],
+    ['./assets/x.png', DATA],
+    [' ./assets/x.png ', DATA],
+    ['assets/0123abcd-4ef.png', DATA],
+    ['assets/y.png', 'assets/y.png'],
+    ['assets/../x', 'assets/../x'],
+    ['../x', '../x'],
+    ['assets/__proto__', 'assets/__proto__'],
+    ['assets/constructor', 'assets/constructor'],
+    ['assets/x".png', 'assets/x".png'],
+    ["assets/x'.png", "assets/x'.png"],
+  ])('resolves %j to %j', (src, expected) => {
+    expect(resolveAttachmentSrc(src)).toBe(expected);
+  });
+
+  it.each(['__proto__', 'constructor', 'toString', '', 'y.png'])('finds no record under the unstored name %j', (name) => {
+    expect(getAttachment(name)).toBeNull();
+  });
+
+  it('writes files only for the names this store makes', () => {
+    expect(listAttachments().map((a) => a.name)).toEqual(['0123abcd-4ef.png']);
+  });
+});
+
 describe('records from other devices', () => {
   it.each([
     ['data that is no string', '0123abcd-4ef.png', { mime: 'image/png', data: 42 }],
@@ -138,15 +171,26 @@ describe('records from other devices', () => {
     ['a type that is no image', '0123abcd-4ef.png', { mime: 'text/html', data: PNG_PAYLOAD }],
     ['a type that breaks out of the address', '0123abcd-4ef.png', { mime: 'image/png;x,"><script>', data: PNG_PAYLOAD }],
     ['data that is no Base64', '0123abcd-4ef.png', { mime: 'image/png', data: 'PHN2Zz4=" onerror="x' }],
-    ['a name that climbs out of the folder', '../../.bashrc', { mime: 'image/png', data: PNG_PAYLOAD }],
-    ['a name with a path', 'sub/0123abcd-4ef.png', { mime: 'image/png', data: PNG_PAYLOAD }],
-    ['a name of another form', 'photo.png', { mime: 'image/png', data: PNG_PAYLOAD }],
-    ['a name with another extension', '0123abcd-4ef.html', { mime: 'image/png', data: PNG_PAYLOAD }],
+    ['data that is no Base64, under a name of another form', 'photo.png', { mime: 'image/png', data: 'PHN2Zz4=" onerror="x' }],
   ])('ignores a record with %s', (_case, name, fields) => {
     putRemote(name, fields);
     expect(getAttachment(name)).toBeNull();
     expect(listAttachments()).toEqual([]);
     expect(resolveAttachmentSrc(`assets/${name}`)).toBe(`assets/${name}`);
+  });
+
+  it.each([
+    ['a name that climbs out of the folder', '../../.bashrc', false],
+    ['a name with a path', 'sub/0123abcd-4ef.png', false],
+    ['a name of another form', 'photo.png', true],
+    ['a name with another extension', '0123abcd-4ef.html', true],
+    ['a name with quotes', 'a" onerror="x.png', true],
+    ['the name __proto__', '__proto__', true],
+  ])('lists no file for a record with %s, and resolves it only from one path segment', (_case, name, resolves) => {
+    putRemote(name, { mime: 'image/png', data: PNG_PAYLOAD });
+    expect(listAttachments()).toEqual([]);
+    const src = `assets/${name}`;
+    expect(resolveAttachmentSrc(src)).toBe(resolves ? `data:image/png;base64,${PNG_PAYLOAD}` : src);
   });
 
   it('reads a missing or odd creation time as 0 and lists readable records in map order', () => {

@@ -1,5 +1,6 @@
+import * as Y from 'yjs';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { getNoteText, setNoteContent, transact, updateNote } from './store.js';
+import { contentsMap, deleteNote, deleteSelection, getNoteText, notesMap, setNoteContent, transact, updateNote } from './store.js';
 import { findBacklinks, linkGraph, outgoingLinks } from './links.js';
 import { addNote, clearWorkspace } from './test-fixture.js';
 
@@ -64,6 +65,33 @@ describe('findBacklinks', () => {
     getNoteText(source).insert(0, '[[Cible]] ');
     expect(findBacklinks(target, 'Cible').map((b) => b.note.id)).toEqual([source]);
     setNoteContent(source, 'plus rien');
+    expect(findBacklinks(target, 'Cible')).toEqual([]);
+  });
+
+  it.each([
+    ['deleted', (id) => deleteNote(id)],
+    ['deleted with a selection', (id) => deleteSelection({ noteIds: [id] })],
+    ['deleted on another device, its text kept', (id) => transact(() => notesMap.delete(id))],
+    ['archived', (id) => updateNote(id, { archived: true })],
+  ])('leaves out a linking note once it is %s, after a first call filled the cache', (_case, change) => {
+    const target = addNote('Cible');
+    const kept = addNote('Reste', '[[Cible]]', { updatedAt: 1 });
+    const gone = addNote('Partante', '[[Cible]]', { updatedAt: 2 });
+    expect(findBacklinks(target, 'Cible').map((b) => b.note.id)).toEqual([gone, kept]);
+    change(gone);
+    expect(findBacklinks(target, 'Cible').map((b) => b.note.id)).toEqual([kept]);
+  });
+
+  it('does not bring a deleted note back when a note of the same id returns with another text', () => {
+    const target = addNote('Cible');
+    const source = addNote('Source', '[[Cible]]');
+    expect(findBacklinks(target, 'Cible')).toHaveLength(1);
+    const record = notesMap.get(source).clone();
+    deleteNote(source);
+    transact(() => {
+      notesMap.set(source, record);
+      contentsMap.set(source, new Y.Text('sans lien'));
+    });
     expect(findBacklinks(target, 'Cible')).toEqual([]);
   });
 

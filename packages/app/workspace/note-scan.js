@@ -4,7 +4,7 @@
  */
 import * as Y from 'yjs';
 import { notesMap } from './doc.js';
-import { readNote } from './records.js';
+import { readNote, readTime } from './records.js';
 
 class NoteEntry {
   constructor(id, record) {
@@ -22,8 +22,7 @@ class NoteEntry {
   }
 
   get updatedAt() {
-    const time = this.record.get('updatedAt');
-    return typeof time === 'number' && Number.isFinite(time) ? time : 0;
+    return readTime(this.record.get('updatedAt'));
   }
 
   /** The `Note` copy. */

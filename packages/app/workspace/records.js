@@ -4,8 +4,23 @@
  */
 import * as Y from 'yjs';
 
+// Dates reach ±8.64e15 ms around the epoch; any other number cannot be shown as a date.
+const MAX_TIME_MS = 8.64e15;
+
+/** The time a field read as "missing": a record's time that is no date. */
+export const MISSING_TIME = 0;
+
+/** A stored time in milliseconds when it is a number that makes a valid date, else `MISSING_TIME`. */
+export function readTime(value) {
+  return typeof value === 'number' && Math.abs(value) <= MAX_TIME_MS ? value : MISSING_TIME;
+}
+
+/** Whether a time read by `readTime` is a real date rather than a missing one. */
+export function isKnownTime(ms) {
+  return ms !== MISSING_TIME && readTime(ms) === ms;
+}
+
 const asBool = (v) => v === true;
-const asTime = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const asRef = (v) => (typeof v === 'string' ? v : null);
 
 /** The `Note` stored under `id`, or null when the entry is not a note record. */
@@ -19,8 +34,8 @@ export function readNote(id, value) {
     pinned: asBool(raw.pinned),
     favorite: asBool(raw.favorite),
     archived: asBool(raw.archived),
-    createdAt: asTime(raw.createdAt),
-    updatedAt: asTime(raw.updatedAt),
+    createdAt: readTime(raw.createdAt),
+    updatedAt: readTime(raw.updatedAt),
   };
   if (typeof raw.icon === 'string') note.icon = raw.icon;
   return note;

@@ -7,7 +7,12 @@ export function attachmentImagesPlugin(md) {
   md.renderer.rules.image = (tokens, idx, options, env, self) => {
     const token = tokens[idx];
     const src = token.attrGet('src');
-    if (src !== null) token.attrSet('src', resolveAttachmentSrc(src));
+    if (src !== null) {
+      // The parser percent-encodes sources; a stored name is looked up as the note writes it.
+      const written = md.normalizeLinkText(src);
+      const resolved = resolveAttachmentSrc(written);
+      if (resolved !== written) token.attrSet('src', resolved);
+    }
     return defaultImageRule(tokens, idx, options, env, self);
   };
 }

@@ -1,0 +1,60 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { mountForTest } from './test-mount.js';
+import { createNote } from '../workspace/store.js';
+import { clearWorkspace } from '../workspace/test-fixture.js';
+import { NotesView } from './NotesView.jsx';
+
+vi.mock('../editor/ContextPanel.jsx', () => ({
+  ContextPanel() {
+    throw new RangeError('Invalid time value');
+  },
+}));
+
+Range.prototype.getClientRects ??= () => [];
+Range.prototype.getBoundingClientRect ??= () => new DOMRect();
+
+let mounted;
+const quiet = (event) => event.preventDefault();
+beforeEach(() => {
+  clearWorkspace();
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  window.addEventListener('error', quiet);
+});
+afterEach(() => {
+  mounted?.unmount();
+  mounted = null;
+  vi.restoreAllMocks();
+  window.removeEventListener('error', quiet);
+});
+
+function frameFor(noteId) {
+  const tabs = { tabs: [noteId], active: 0, selectTab: vi.fn(), closeTab: vi.fn(), addTab: vi.fn(), openInActiveTab: vi.fn(), clearActiveTab: vi.fn() };
+  return {
+    tabs,
+    currentNoteId: noteId,
+    sidebarVisible: true,
+    viewMode: 'live',
+    setViewMode: vi.fn(),
+    rightPanelOpen: true,
+    toggleRightPanel: vi.fn(),
+    filterByTag: vi.fn(),
+    setEditorView: vi.fn(),
+    jumpToHeading: vi.fn(),
+    newNoteInActiveTab: vi.fn(),
+    openPalette: vi.fn(),
+    openAiPanel: vi.fn(),
+  };
+}
+
+describe('NotesView', () => {
+  it('keeps the tabs and the open note when the context panel fails', () => {
+    const id = createNote({ title: 'Toujours là', content: 'texte' });
+    mounted = mountForTest(<NotesView frame={frameFor(id)} tabDescriptors={[{ noteId: id, title: 'Toujours là' }]} noteExists />);
+    expect(document.querySelector('.note-title').value).toBe('Toujours là');
+    expect(document.querySelector('.note-tab').title).toBe('Toujours là');
+    const alert = document.querySelector('[role="alert"]');
+    expect(alert.classList.contains('right-panel')).toBe(true);
+    expect(alert.textContent).toContain("Cette zone n'a pas pu s'afficher.");
+  });
+});
