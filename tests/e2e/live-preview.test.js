@@ -2,6 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
 import { closeTabAt, newNoteFromEmptyCard, selectView } from './support/frame.js';
+import { exportedMarkdown } from './support/note-editor.js';
 
 const NOTE = [
   '## Titre deux',
@@ -19,6 +20,8 @@ const NOTE = [
   'fin',
 ].join('\n');
 
+const CODE_NOTE = ['avant', '', '```js', 'const a = 1;', 'let bb = 2;', '```', '', 'après'].join('\n');
+
 /** Pastes plain text into the editor, as the clipboard would. */
 function pasteIntoEditor(page, text) {
   return page.locator('.editor-host .cm-content').evaluate((content, pasted) => {
@@ -26,6 +29,35 @@ function pasteIntoEditor(page, text) {
     data.setData('text/plain', pasted);
     content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, text);
+}
+
+/** The screen point before the character at `offset` of `text`, in the first text node under `locator` holding it. */
+function pointInText(locator, text, offset) {
+  return locator.evaluate(
+    (root, [needle, at]) => {
+      const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const index = node.nodeValue.indexOf(needle);
+        if (index < 0) continue;
+        const range = document.createRange();
+        // The character after the point: a collapsed range at a text's start has no rectangle.
+        range.setStart(node, index + at);
+        range.setEnd(node, index + at + 1);
+        const rect = range.getBoundingClientRect();
+        return { x: rect.left, y: rect.top + rect.height / 2 };
+      }
+      return null;
+    },
+    [text, offset],
+  );
+}
+
+/** Waits until the editor's caret is drawn at the point's left edge and on its line. */
+function caretDrawnAt(page, point) {
+  return page.waitForFunction(({ x, y }) => {
+    const caret = document.querySelector('.editor-host .cm-cursor-primary')?.getBoundingClientRect();
+    return Boolean(caret) && Math.abs(caret.left - x) < 2 && caret.top <= y && caret.bottom >= y;
+  }, point);
 }
 
 const lineTexts = (page) => page.locator('.editor-host .cm-content > .cm-line').allTextContents();
@@ -112,6 +144,35 @@ describe('live preview', { concurrency: true }, () => {
     await page.locator('.cm-line', { hasText: 'Texte caché' }).click();
     await page.keyboard.press('ArrowUp');
     assert.equal(await head.textContent(), ':::toggle Détails');
+    await app.close();
+  });
+
+  it('puts the caret where rendered code is clicked, draws it there, and types into the code', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await selectView(page, 'Notes');
+    await page.locator('.note-tab', { hasText: 'Bienvenue dans Orvanne Notes' }).waitFor();
+    await closeTabAt(page, 0);
+    await newNoteFromEmptyCard(page, 'Code');
+    await page.locator('.editor-host .cm-content').click();
+    await pasteIntoEditor(page, CODE_NOTE);
+    const rendered = page.locator('.cm-lp-block code');
+    await rendered.waitFor();
+
+    const click = await pointInText(rendered, 'bb', 1);
+    await page.mouse.click(click.x, click.y);
+    const line = page.locator('.cm-line', { hasText: 'let bb = 2;' });
+    await line.waitFor();
+    await caretDrawnAt(page, await pointInText(line, 'bb', 1));
+    await page.keyboard.type('Z');
+
+    // At the start of the opening fence the caret stands before its backquotes, not by the picker.
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Home');
+    await caretDrawnAt(page, await pointInText(page.locator('.cm-line.cm-codeblock-first'), '```', 0));
+    assert.equal(await exportedMarkdown(page), CODE_NOTE.replace('let bb', 'let bZb'));
+    assert.deepEqual(app.errors, []);
     await app.close();
   });
 });

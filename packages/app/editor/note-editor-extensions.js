@@ -18,12 +18,15 @@ import { editorCompletion } from './editor-completion.js';
 import { editorSyntaxHighlighting } from './editor-highlight-style.js';
 import { editorKeymap } from './editor-keymap.js';
 import { editorTheme } from './editor-theme.js';
+import { fileDrops } from './file-drops.js';
 import { formattingKeymap } from './formatting-keymap.js';
 import { frontMatterGuard } from './front-matter-guard.js';
 import { hideFrontMatter } from './hide-front-matter.js';
+import { editorLineEnds } from './line-ends.js';
 import { linkAndTagClicks } from './link-and-tag-clicks.js';
 import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';
 import { noteMarkdown } from './markdown-language.js';
+import { searchPhrases } from './search-phrases.js';
 
 export const EDITOR_PLACEHOLDER = 'Commencez à écrire… (Markdown, / pour les commandes, [[liens]], #tags)';
 
@@ -36,8 +39,10 @@ const imageHandlers = []; // slot: paste and drop of images
  */
 export function noteEditorExtensions({ ytext, awareness, undoManager, live, callbacks, bump }) {
   return [
+    editorLineEnds,
     formattingKeymap,
     editorKeymap,
+    searchPhrases,
     noteMarkdown,
     editorSyntaxHighlighting,
     hideFrontMatter,
@@ -60,6 +65,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     clipboardHandlers,
     linkAndTagClicks(callbacks),
     imageHandlers,
+    fileDrops,
     yCollab(ytext, awareness ?? null, { undoManager }),
     bump,
   ];

@@ -1,5 +1,6 @@
 /** One note out as a Markdown file, dropped Markdown files in as notes. */
 import { transact } from './doc.js';
+import { normalizeLineEnds } from './line-ends.js';
 import { createNote, getNote, getNoteContent } from './notes.js';
 
 export const IMPORTED_NOTE_TITLE = 'Note importée';
@@ -23,13 +24,13 @@ export function downloadTextFile(filename, text, mime = 'text/markdown') {
   URL.revokeObjectURL(url);
 }
 
-/** Creates one note per file, in one document update; returns how many were created. */
+/** Creates one note per file, with "\n" line ends, in one document update; returns how many were created. */
 export function importMarkdownFiles(files, folderId = null) {
   let count = 0;
   transact(() => {
     for (const file of files) {
       const title = String(file.name).replace(/\.md$/i, '').trim() || IMPORTED_NOTE_TITLE;
-      createNote({ title, content: String(file.content ?? ''), folderId });
+      createNote({ title, content: normalizeLineEnds(String(file.content ?? '')), folderId });
       count += 1;
     }
   });

@@ -5,6 +5,8 @@
 // HorizontalRuleWidget, ImageWidget, BulletWidget, TaskCheckboxWidget, RenderedBlockWidget,
 // ToggleChevronWidget.
 import { livePreviewField } from './live-preview-field.js';
+import { renderedCodeClicks } from './rendered-code-clicks.js';
+import { searchOpensToggles } from './search-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
 import { toggleOpenState } from './toggle-open-state.js';
 
@@ -24,5 +26,14 @@ export { TaskCheckboxWidget } from './task-checkbox-widget.js';
 export { RenderedBlockWidget } from './rendered-block-widget.js';
 export { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
-/** The live preview's extensions, for the editor's live-preview compartment. */
-export const livePreview = [toggleOpenState, livePreviewField, selectedBlockMarker];
+/**
+ * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code
+ * land in the code, and a search match in a closed toggle opens it.
+ */
+export const livePreview = [
+  toggleOpenState,
+  livePreviewField,
+  selectedBlockMarker,
+  renderedCodeClicks,
+  searchOpensToggles,
+];
