@@ -1,8 +1,9 @@
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { listNotes } from '../workspace/store.js';
 import { SearchIcon } from './icons.jsx';
 import { PaletteList } from './PaletteList.jsx';
 import { paletteItems } from './palette-items.js';
+import { useFocusTrap } from './use-focus-trap.js';
 
 /**
  * The palette overlay: finds notes and commands by a fuzzy match on the query. Choosing a row
@@ -14,6 +15,10 @@ export function CommandPalette({ commands, onOpenNote, onClose }) {
   const items = useMemo(() => paletteItems(query, listNotes(), commands, onOpenNote), [query, commands, onOpenNote]);
   // A command list that shrinks under the selection leaves the last row selected.
   const current = Math.min(selected, items.length - 1);
+  const boxRef = useRef(null);
+  // A press that starts in the box (selecting the query, say) and is released over the backdrop is no dismissal.
+  const pressStartedInBox = useRef(false);
+  useFocusTrap(boxRef);
 
   const choose = (item) => {
     onClose();
@@ -30,14 +35,32 @@ export function CommandPalette({ commands, onOpenNote, onClose }) {
     } else if (event.key === 'Enter') {
       event.preventDefault();
       if (current >= 0) choose(items[current]);
-    } else if (event.key === 'Escape') {
-      onClose();
     }
   };
 
+  const onBoxKeyDown = (event) => {
+    if (event.key === 'Escape') onClose();
+  };
+
+  const onBackdropMouseDown = (event) => {
+    pressStartedInBox.current = event.target !== event.currentTarget;
+  };
+
+  const onBackdropClick = (event) => {
+    if (event.target === event.currentTarget && !pressStartedInBox.current) onClose();
+  };
+
   return (
-    <div className="modal-backdrop" onClick={onClose}>
-      <div className="palette" role="dialog" aria-label="Palette de commandes" onClick={(event) => event.stopPropagation()}>
+    <div className="modal-backdrop" onMouseDown={onBackdropMouseDown} onClick={onBackdropClick}>
+      <div
+        ref={boxRef}
+        className="palette"
+        role="dialog"
+        aria-label="Palette de commandes"
+        tabIndex={-1}
+        onKeyDown={onBoxKeyDown}
+        onClick={(event) => event.stopPropagation()}
+      >
         <div className="palette-input">
           <SearchIcon />
           <input

@@ -117,4 +117,35 @@ describe('CommandPalette', () => {
     key('Escape');
     expect(onClose).toHaveBeenCalledTimes(2);
   });
+
+  it.each([
+    ['starts in the field and ends on the backdrop', () => field(), false],
+    ['starts on a row and ends on the backdrop', () => rows()[0], false],
+    ['starts and ends on the backdrop', () => document.querySelector('.modal-backdrop'), true],
+  ])('a press that %s closes the palette only when it starts on the backdrop', (_, pressed, closes) => {
+    const { onClose } = open(COMMANDS());
+    type('al');
+    const backdrop = document.querySelector('.modal-backdrop');
+    act(() => {
+      pressed().dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+      backdrop.dispatchEvent(new MouseEvent('mouseup', { bubbles: true }));
+      // The browser clicks the nearest element holding both ends of the press: the backdrop.
+      backdrop.dispatchEvent(new MouseEvent('click', { bubbles: true }));
+    });
+    expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+    expect(field().value).toBe('al');
+  });
+
+  it('closes on Escape wherever the focus is in the box, and keeps Tab inside it', () => {
+    const { onClose } = open(COMMANDS());
+    const last = rows().at(-1);
+    act(() => last.focus());
+    const tab = new KeyboardEvent('keydown', { key: 'Tab', bubbles: true, cancelable: true });
+    act(() => last.dispatchEvent(tab));
+    expect(tab.defaultPrevented).toBe(true);
+    expect(document.activeElement).toBe(field());
+    act(() => rows()[0].focus());
+    act(() => rows()[0].dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
 });

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
 import { CANCEL_VALUES, cancelDialogRequest, installDialogSink } from './dialogs.js';
+import { useFocusTrap } from './use-focus-trap.js';
 
 /** Shows the queued alert, confirm and prompt requests one at a time; the frame mounts it once. */
 export function DialogHost() {
@@ -40,6 +41,7 @@ function DialogCard({ request, onAnswer }) {
   const cancelRef = useRef(null);
   const confirmRef = useRef(null);
   const dangerous = kind === 'confirm' && danger;
+  useFocusTrap(formRef);
 
   // The card is keyed by its request, so request and onAnswer never change during its life.
   const cancel = () => onAnswer(request, CANCEL_VALUES[kind]);
@@ -89,6 +91,7 @@ function DialogCard({ request, onAnswer }) {
         role={kind === 'alert' ? 'alertdialog' : 'dialog'}
         aria-modal="true"
         aria-label={title}
+        tabIndex={-1}
         onSubmit={onSubmit}
       >
         <h3>{title}</h3>

@@ -147,6 +147,53 @@ describe('DialogHost', () => {
     }
   });
 
+  describe('keeps the focus inside the open dialog', () => {
+    // A button behind the backdrop, where a free Tab or a stray focus would land.
+    let behind;
+    beforeEach(() => {
+      behind = document.createElement('button');
+      behind.textContent = 'Derrière';
+      document.body.append(behind);
+    });
+    afterEach(() => behind.remove());
+
+    const stops = () => [field(), ...buttons()].filter(Boolean);
+    const label = (el) => (el === field() ? 'champ' : el === card() ? 'carte' : el?.textContent);
+
+    it.each([
+      ['Tab on the last control wraps to the first', promptDialog, 'Valider', false, 'champ'],
+      ['Shift+Tab on the first control wraps to the last', promptDialog, 'champ', true, 'Valider'],
+      ['Tab on the only button of an alert stays on it', alertDialog, 'OK', false, 'OK'],
+      ['Shift+Tab on the card itself goes to the last control', confirmDialog, 'carte', true, 'Valider'],
+      ['Tab after the focus fell to the page comes back to the first control', confirmDialog, 'page', false, 'Annuler'],
+    ])('%s', (_, fn, from, shiftKey, to) => {
+      ask(fn, { title: 'Piège' });
+      const start = from === 'page' ? document.body : [card(), ...stops()].find((el) => label(el) === from);
+      act(() => (from === 'page' ? document.activeElement.blur() : start.focus()));
+      expect(document.activeElement).toBe(start);
+      const event = new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true });
+      act(() => start.dispatchEvent(event));
+      expect(event.defaultPrevented).toBe(true);
+      expect(label(document.activeElement)).toBe(to);
+    });
+
+    it('leaves a Tab between two inner controls to the browser', () => {
+      ask(promptDialog, { title: 'Piège' });
+      const event = press(field(), 'Tab');
+      expect(event.defaultPrevented).toBe(false);
+    });
+
+    it('brings a focus that escapes back inside, where Escape still cancels', async () => {
+      const answer = ask(promptDialog, { title: 'Piège', defaultValue: 'x' });
+      act(() => behind.focus());
+      expect(card().contains(document.activeElement)).toBe(true);
+      press(document.activeElement, 'Escape');
+      await expect(answer).resolves.toBeNull();
+      act(() => behind.focus());
+      expect(document.activeElement).toBe(behind);
+    });
+  });
+
   it('cancels on "Annuler"', async () => {
     const answer = ask(confirmDialog, { title: 'Continuer ?' });
     act(() => buttons()[0].click());

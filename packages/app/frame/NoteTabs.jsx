@@ -1,5 +1,7 @@
+import { useRef } from 'react';
 import { CloseIcon, PlusIcon } from './icons.jsx';
 import { NoteIcon } from './NoteIcon.jsx';
+import { useStripScroll } from './use-strip-scroll.js';
 
 const MIDDLE_BUTTON = 1;
 
@@ -10,8 +12,10 @@ function tabLabel({ noteId, title }) {
 
 /** The strip of note tabs above the note view. */
 export function NoteTabs({ tabs, active, onSelect, onClose, onAdd }) {
+  const stripRef = useRef(null);
+  useStripScroll(stripRef, active, tabs.length, tabs[active] ? tabLabel(tabs[active]) : '');
   return (
-    <div className="note-tabs" role="tablist" aria-label="Onglets de notes">
+    <div ref={stripRef} className="note-tabs" role="tablist" aria-label="Onglets de notes">
       {tabs.map((tab, index) => {
         const label = tabLabel(tab);
         const classes = ['note-tab'];

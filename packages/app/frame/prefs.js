@@ -35,12 +35,18 @@ const FIELD_CHECKS = {
   showMdExtension: (value) => typeof value === 'boolean',
 };
 
-/** Overlays the known, valid fields of a value on the defaults; anything else keeps its default. */
+/**
+ * Overlays a value on the defaults: a known field with a wrong value keeps its default, and fields
+ * this version does not know are kept as they are, so that another version finds them again.
+ */
 export function sanitizePrefs(value) {
   const source = value && typeof value === 'object' && !Array.isArray(value) ? value : {};
-  const prefs = { ...DEFAULT_PREFS };
+  // Spreading defines own data fields, so a stored "__proto__" stays plain data.
+  const prefs = { ...DEFAULT_PREFS, ...source };
   for (const [field, isValid] of Object.entries(FIELD_CHECKS)) {
-    if (isValid(source[field])) prefs[field] = source[field];
+    if (!Object.prototype.hasOwnProperty.call(source, field) || !isValid(source[field])) {
+      prefs[field] = DEFAULT_PREFS[field];
+    }
   }
   return prefs;
 }
@@ -53,7 +59,7 @@ function storage() {
   }
 }
 
-/** Reads the stored preferences over the defaults; unreadable or unknown values give the defaults. */
+/** Reads the stored preferences over the defaults; unreadable storage or wrong values give the defaults. */
 export function loadPrefs() {
   try {
     const raw = storage()?.getItem(PREFS_KEY);

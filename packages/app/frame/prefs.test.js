@@ -85,10 +85,10 @@ describe('loadPrefs', () => {
       editorWidth: 1e9,
       density: 'spacious',
       showMdExtension: 'yes',
-      extra: 'ignored',
+      extra: 'kept',
     });
     const { loadPrefs } = await loadModule({ stored });
-    expect(loadPrefs()).toEqual(DEFAULTS);
+    expect(loadPrefs()).toEqual({ ...DEFAULTS, extra: 'kept' });
 
     localStorage.setItem('orvanne.prefs', JSON.stringify({ theme: 'dark', fontSize: 12, fontFamily: 'serif', editorWidth: 121 }));
     expect(loadPrefs()).toEqual({ ...DEFAULTS, theme: 'dark', fontFamily: 'serif' });
@@ -100,6 +100,40 @@ describe('loadPrefs', () => {
       throw new Error('blocked');
     });
     expect(loadPrefs()).toEqual(DEFAULTS);
+  });
+});
+
+describe('fields this version does not know', () => {
+  // Stored by another version of the application: kept as they are and written back.
+  it.each([
+    ['a text', { accent: 'violet' }],
+    ['a number and a flag', { sidebarCompact: true, zoom: 1.25 }],
+    ['a nested object', { layout: { panes: [1, 2], mode: 'x' } }],
+    ['null', { future: null }],
+    ['a name of an object prototype field', { constructor: 'x', toString: 'y' }],
+  ])('keeps %s through loading and every later change', async (_, unknown) => {
+    const stored = JSON.stringify({ theme: 'dark', fontSize: 'big', ...unknown });
+    const { loadPrefs, getPrefs, setPrefs } = await loadModule({ stored });
+    expect(loadPrefs()).toEqual({ ...DEFAULTS, theme: 'dark', ...unknown });
+    expect(getPrefs()).toEqual({ ...DEFAULTS, theme: 'dark', ...unknown });
+
+    setPrefs({ density: 'compact' });
+    expect(JSON.parse(localStorage.getItem('orvanne.prefs'))).toEqual({ ...DEFAULTS, theme: 'dark', density: 'compact', ...unknown });
+  });
+
+  it('keeps a stored "__proto__" field as plain data without touching any prototype', async () => {
+    const stored = '{"__proto__": {"theme": "dark", "polluted": true}, "density": "compact"}';
+    const { getPrefs, setPrefs } = await loadModule({ stored });
+    const prefs = getPrefs();
+    expect(Object.getPrototypeOf(prefs)).toBe(Object.prototype);
+    expect(prefs.theme).toBe('system');
+    expect(prefs.polluted).toBeUndefined();
+    expect({}.polluted).toBeUndefined();
+
+    setPrefs({ fontSize: 20 });
+    const written = localStorage.getItem('orvanne.prefs');
+    expect(written).toContain('"__proto__":{"theme":"dark","polluted":true}');
+    expect(JSON.parse(written)).toMatchObject({ density: 'compact', fontSize: 20, theme: 'system' });
   });
 });
 
