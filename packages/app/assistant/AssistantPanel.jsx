@@ -1,5 +1,5 @@
 // Writing-assistant panel: not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The writing assistant for the open note. */
 export function AssistantPanel({ onClose }) {

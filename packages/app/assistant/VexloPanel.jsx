@@ -1,5 +1,5 @@
 // Assistant-service chat (Vexlo): not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The chat panel of the assistant service. */
 export function VexloPanel({ onClose }) {

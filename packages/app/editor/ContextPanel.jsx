@@ -4,7 +4,7 @@ import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
 import { extractOutline } from '../workspace/outline.js';
 import { extractTags } from '../workspace/tags.js';
 import { findBacklinks } from '../workspace/links.js';
-import { ResizeHandle } from '../frame/ResizeHandle.jsx';
+import { ResizeHandle } from '../ui/ResizeHandle.jsx';
 import { BacklinksSection } from './BacklinksSection.jsx';
 import { NoteInfoSection } from './NoteInfoSection.jsx';
 import { OutlineSection } from './OutlineSection.jsx';

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { updateNote } from '../workspace/store.js';
-import { ImageIcon } from '../frame/icons.jsx';
-import { NoteIcon } from '../frame/NoteIcon.jsx';
-import { NoteIconPicker } from '../frame/NoteIconPicker.jsx';
+import { ImageIcon } from '../ui/icons.jsx';
+import { NoteIcon } from '../ui/NoteIcon.jsx';
+import { NoteIconPicker } from '../ui/NoteIconPicker.jsx';
 
 const HEADER_ICON_SIZE = 46;
 const ADD_ICON_SIZE = 15;

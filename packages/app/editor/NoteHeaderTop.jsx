@@ -1,5 +1,5 @@
 import { folderPath, updateNote } from '../workspace/store.js';
-import { CodeIcon, EllipsisIcon, EyeIcon, ImageIcon, PanelRightIcon, PinIcon, StarIcon } from '../frame/icons.jsx';
+import { CodeIcon, EllipsisIcon, EyeIcon, ImageIcon, PanelRightIcon, PinIcon, StarIcon } from '../ui/icons.jsx';
 import { formatSavedTime } from './saved-time.js';
 
 /** Horizontal offset of the note menu from the "more" button's right edge, and its gap below. */

@@ -1,9 +1,9 @@
 import { useEffect, useState } from 'react';
 import { deleteNote, downloadTextFile, exportNoteMarkdown, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
 import { useWorkspaceVersion } from '../workspace/hooks.js';
-import { ContextMenu } from '../frame/ContextMenu.jsx';
-import { ErrorBoundary } from '../frame/ErrorBoundary.jsx';
-import { confirmDialog } from '../frame/dialogs.js';
+import { ContextMenu } from '../ui/ContextMenu.jsx';
+import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
+import { confirmDialog } from '../ui/dialogs.js';
 import { NoteEditor } from './NoteEditor.jsx';
 import { NoteHeadColumn } from './NoteHeadColumn.jsx';
 import { NoteHeaderTop } from './NoteHeaderTop.jsx';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from '../frame/test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 import { clearWorkspace } from '../workspace/test-fixture.js';
 import { createFolder, createNote, deleteNote, getNote, notesMap, transact, updateNote } from '../workspace/store.js';
 import { NoteView } from './NoteView.jsx';

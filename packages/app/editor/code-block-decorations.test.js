@@ -9,8 +9,10 @@ import { CodeLanguagePicker } from './code-language-picker.js';
 
 // The state and visible ranges are all the builder reads of a view.
 function decorationsOf(doc) {
-  const state = EditorState.create({ doc, extensions: markdown({ base: markdownLanguage }) });
-  ensureSyntaxTree(state, state.doc.length, 5000);
+  const created = EditorState.create({ doc, extensions: markdown({ base: markdownLanguage }) });
+  ensureSyntaxTree(created, created.doc.length, 60_000);
+  // The state's own tree is the parse's progress as of its last transaction.
+  const state = created.update({}).state;
   const lines = {};
   const pickers = [];
   buildCodeBlockDecorations({ state, visibleRanges: [{ from: 0, to: doc.length }] }).between(0, doc.length, (from, _to, deco) => {

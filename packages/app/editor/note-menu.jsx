@@ -1,5 +1,5 @@
 // The items of the note header's "more" menu.
-import { ArchiveIcon, DownloadIcon, FolderInputIcon, HistoryIcon, PrinterIcon, TrashIcon } from '../frame/icons.jsx';
+import { ArchiveIcon, DownloadIcon, FolderInputIcon, HistoryIcon, PrinterIcon, TrashIcon } from '../ui/icons.jsx';
 
 /** Folders offered as move targets besides the root. */
 export const NOTE_MENU_MAX_FOLDERS = 7;

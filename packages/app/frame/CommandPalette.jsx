@@ -1,9 +1,9 @@
 import { useMemo, useRef, useState } from 'react';
 import { listNotes } from '../workspace/store.js';
-import { SearchIcon } from './icons.jsx';
+import { SearchIcon } from '../ui/icons.jsx';
 import { PaletteList } from './PaletteList.jsx';
 import { paletteItems } from './palette-items.js';
-import { useFocusTrap } from './use-focus-trap.js';
+import { useFocusTrap } from '../ui/use-focus-trap.js';
 
 /**
  * The palette overlay: finds notes and commands by a fuzzy match on the query. Choosing a row

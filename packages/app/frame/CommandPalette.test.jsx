@@ -3,7 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearWorkspace, addNote } from '../workspace/test-fixture.js';
 import { CommandPalette } from './CommandPalette.jsx';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 
 let mounted;
 beforeEach(() => {

@@ -1,4 +1,4 @@
-import { AppIcon, Logo } from './Logo.jsx';
+import { AppIcon, Logo } from '../ui/Logo.jsx';
 
 /** What the notes view shows when the active tab holds no existing note. */
 export function EmptyCard({ onNewNote, onOpenPalette }) {

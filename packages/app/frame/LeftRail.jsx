@@ -1,6 +1,6 @@
 // The sign-out button of the plain web page comes with the web sign-in.
-import { FileTextIcon, GanttIcon, HouseIcon, KanbanIcon, SettingsIcon, VexloEyeIcon, WaypointsIcon } from './icons.jsx';
-import { LogoMark } from './Logo.jsx';
+import { FileTextIcon, GanttIcon, HouseIcon, KanbanIcon, SettingsIcon, VexloEyeIcon, WaypointsIcon } from '../ui/icons.jsx';
+import { LogoMark } from '../ui/Logo.jsx';
 
 const VIEW_BUTTONS = [
   { id: 'home', title: 'Accueil', label: 'Accueil', Icon: HouseIcon },

@@ -1,5 +1,5 @@
-import { MenuIcon } from './icons.jsx';
-import { Logo } from './Logo.jsx';
+import { MenuIcon } from '../ui/icons.jsx';
+import { Logo } from '../ui/Logo.jsx';
 
 /** The narrow-screen top bar with the drawer's menu button; the stylesheet hides it on wide screens. */
 export function MobileTopBar({ drawerOpen, onToggleDrawer }) {

@@ -1,6 +1,6 @@
 import { useRef } from 'react';
-import { CloseIcon, PlusIcon } from './icons.jsx';
-import { NoteIcon } from './NoteIcon.jsx';
+import { CloseIcon, PlusIcon } from '../ui/icons.jsx';
+import { NoteIcon } from '../ui/NoteIcon.jsx';
 import { useStripScroll } from './use-strip-scroll.js';
 
 const MIDDLE_BUTTON = 1;

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NoteTabs } from './NoteTabs.jsx';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 
 let mounted;
 afterEach(() => mounted?.unmount());

@@ -3,9 +3,9 @@ import { ContextPanel } from '../editor/ContextPanel.jsx';
 import { AiBubble } from '../assistant/AiBubble.jsx';
 import { useAiSettings } from '../assistant/ai-settings.js';
 import { EmptyCard } from './EmptyCard.jsx';
-import { ErrorBoundary } from './ErrorBoundary.jsx';
+import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { NoteTabs } from './NoteTabs.jsx';
-import { PanelLeftIcon } from './icons.jsx';
+import { PanelLeftIcon } from '../ui/icons.jsx';
 
 /** The notes view: tabs over the open note (or the empty card), then the context panel. */
 export function NotesView({ frame, tabDescriptors, noteExists }) {

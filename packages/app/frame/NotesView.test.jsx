@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 import { createNote } from '../workspace/store.js';
 import { clearWorkspace } from '../workspace/test-fixture.js';
 import { NotesView } from './NotesView.jsx';

@@ -1,5 +1,5 @@
 // Settings dialog: not built yet.
-import { ComingSoon } from './ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The settings, opened on a tab. */
 export function SettingsDialog({ onClose }) {

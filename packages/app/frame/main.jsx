@@ -10,7 +10,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { startMirror } from '../workspace/mirror.js';
 import { installCodeCopy } from '../editor/markdown/code-copy.js';
-import { applyStoredPaneWidths } from './panes.js';
+import { applyStoredPaneWidths } from '../ui/panes.js';
 import { AppRoot } from './AppRoot.jsx';
 import '../styles/index.css';
 

@@ -2,8 +2,8 @@ import { createElement } from 'react';
 import { createFolder, createNote, downloadTextFile, exportNoteMarkdown } from '../workspace/store.js';
 import { syncMirrorNow } from '../workspace/mirror.js';
 import { createNoteFromTemplate, listTemplates } from '../workspace/templates.js';
-import { isDesktopShell } from './desktop-shell.js';
-import { promptDialog } from './dialogs.js';
+import { isDesktopShell } from '../platform/desktop-shell.js';
+import { promptDialog } from '../ui/dialogs.js';
 import { effectiveTheme, setPrefs } from './prefs.js';
 import { SHORTCUT_LABELS } from './shortcut-match.js';
 import {
@@ -20,7 +20,7 @@ import {
   SunIcon,
   UploadIcon,
   WaypointsIcon,
-} from './icons.jsx';
+} from '../ui/icons.jsx';
 
 const icon = (Icon) => createElement(Icon);
 const flip = (open) => !open;

@@ -3,7 +3,7 @@ import { createFolder, createNote, getNote, getNoteContent, listFolders, listNot
 import { clearWorkspace } from '../workspace/test-fixture.js';
 import { MEETING_TEMPLATE } from '../workspace/seed-texts.js';
 import * as markdownFiles from '../workspace/markdown-files.js';
-import * as dialogs from './dialogs.js';
+import * as dialogs from '../ui/dialogs.js';
 import * as prefs from './prefs.js';
 import { buildPaletteCommands } from './palette-commands.js';
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 
 const root = document.documentElement;
 const SANS = "'Neue Haas Grotesk Text Pro', 'neue-haas-grotesk-text', 'Helvetica Neue', Helvetica, Arial, sans-serif";

@@ -1,6 +1,6 @@
 import { useCallback, useEffect } from 'react';
 import { importMarkdownFiles } from '../workspace/store.js';
-import { alertDialog } from './dialogs.js';
+import { alertDialog } from '../ui/dialogs.js';
 import { dragCarriesFiles, importFiles } from './import-files.js';
 
 /** Imports files dropped anywhere on the window; returns the import for the hidden file input. */

@@ -2,7 +2,7 @@
 import { act, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useMediaQuery } from './use-media-query.js';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 
 /** A matchMedia stand-in whose answers the test sets; lists record their listeners. */
 function fakeMatchMedia(initial) {

@@ -3,7 +3,7 @@ import { getNote, listNotes } from '../workspace/store.js';
 import { localHistoryDamage, persistenceFailure, whenSynced } from '../workspace/persistence.js';
 import { startHistoryCapture } from '../workspace/history.js';
 import { seedWorkspace } from '../workspace/first-start.js';
-import { alertDialog } from './dialogs.js';
+import { alertDialog } from '../ui/dialogs.js';
 
 export const STORAGE_FAILURE_TITLE = 'Stockage local indisponible';
 export const STORAGE_FAILURE_MESSAGE = 'Vos notes ne pourront pas être conservées après la fermeture de la page.';

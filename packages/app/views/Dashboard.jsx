@@ -1,5 +1,5 @@
 // Accueil: not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The view "home". */
 export function Dashboard() {

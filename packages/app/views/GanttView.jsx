@@ -1,5 +1,5 @@
 // Diagramme de Gantt: not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The view "gantt". */
 export function GanttView() {

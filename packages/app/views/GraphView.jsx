@@ -1,5 +1,5 @@
 // Vue graphe: not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The view "graph". */
 export function GraphView() {

@@ -1,5 +1,5 @@
 // Tableaux Kanban: not built yet.
-import { ComingSoon } from '../frame/ComingSoon.jsx';
+import { ComingSoon } from '../ui/ComingSoon.jsx';
 
 /** The view "kanban". */
 export function KanbanView() {

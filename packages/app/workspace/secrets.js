@@ -2,7 +2,7 @@
  * The user's two secrets: in the system's credential store inside the desktop program, in the
  * tab's session storage in a plain web page. Never in local storage.
  */
-import { isDesktopShell } from '../frame/desktop-shell.js';
+import { isDesktopShell } from '../platform/desktop-shell.js';
 
 export const SYNC_PASSWORD_SECRET = 'sync-password';
 export const AI_API_KEY_SECRET = 'ai-api-key';
@@ -22,7 +22,7 @@ const unreadable = new Set();
 const writes = new Map();
 
 async function nativeInvoke(cmd, args) {
-  const { invoke } = await import('../frame/bridge/core.js');
+  const { invoke } = await import('../platform/bridge/core.js');
   return invoke(cmd, args);
 }
 

@@ -18,7 +18,8 @@ const fenceLineStart = (doc) => doc.search(/^[ \t]*(?:```|~~~)/m);
 function markdownState(doc) {
   const state = EditorState.create({ doc, extensions: [EditorState.lineSeparator.of('\n'), markdown({ base: markdownLanguage })] });
   ensureSyntaxTree(state, doc.length, 60_000);
-  return state;
+  // The state's own tree is the parse's progress as of its last transaction.
+  return state.update({}).state;
 }
 
 describe('the source position of a click in rendered code', () => {

@@ -1,4 +1,4 @@
-import { ChevronIcon, FolderIcon } from '../icons.jsx';
+import { ChevronIcon, FolderIcon } from '../../ui/icons.jsx';
 import { rowIndent } from './indent.js';
 import { NoteRow } from './NoteRow.jsx';
 import { folderSelKey } from './selection.js';

@@ -1,5 +1,5 @@
-import { ArchiveIcon, FileTextIcon, PinIcon, StarIcon } from '../icons.jsx';
-import { NoteIcon } from '../NoteIcon.jsx';
+import { ArchiveIcon, FileTextIcon, PinIcon, StarIcon } from '../../ui/icons.jsx';
+import { NoteIcon } from '../../ui/NoteIcon.jsx';
 import { rowIndent } from './indent.js';
 import { noteSelKey } from './selection.js';
 

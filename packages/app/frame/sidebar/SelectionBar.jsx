@@ -1,4 +1,4 @@
-import { TrashIcon } from '../icons.jsx';
+import { TrashIcon } from '../../ui/icons.jsx';
 import { selectionCountLabel } from './count-wording.js';
 
 /** What is selected, with the buttons to clear the selection and to delete it. */

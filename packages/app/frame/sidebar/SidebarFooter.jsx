@@ -1,5 +1,5 @@
 import { effectiveTheme, setPrefs, usePrefs } from '../prefs.js';
-import { CommandIcon, MoonIcon, SunIcon } from '../icons.jsx';
+import { CommandIcon, MoonIcon, SunIcon } from '../../ui/icons.jsx';
 
 /** The theme switch and the command palette button. */
 export function SidebarFooter({ onOpenPalette }) {

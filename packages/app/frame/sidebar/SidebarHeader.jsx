@@ -1,6 +1,6 @@
 import { createFolder, createNote } from '../../workspace/store.js';
-import { FolderPlusIcon, PlusIcon } from '../icons.jsx';
-import { Logo } from '../Logo.jsx';
+import { FolderPlusIcon, PlusIcon } from '../../ui/icons.jsx';
+import { Logo } from '../../ui/Logo.jsx';
 import { askFolderName } from './ask-folder-name.js';
 import { SyncDot } from './SyncDot.jsx';
 import { useSyncStatus } from './sync-status-placeholder.js';

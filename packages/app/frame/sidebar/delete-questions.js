@@ -1,6 +1,6 @@
 /** The confirmations before a note, a folder with its content or a selection is deleted. */
 import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteNote, deleteSelection } from '../../workspace/store.js';
-import { confirmDialog } from '../dialogs.js';
+import { confirmDialog } from '../../ui/dialogs.js';
 import { folderAndNoteParts, folderContentParts } from './count-wording.js';
 
 const SYNCED_TOO = 'y compris sur les appareils synchronisés.';

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createFolder, getNote, listFolders, listNotes, updateNote } from '../../workspace/store.js';
 import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
-import { installDialogSink } from '../dialogs.js';
+import { installDialogSink } from '../../ui/dialogs.js';
 import { askDeleteFolderTree, askDeleteNote, askDeleteSelection } from './delete-questions.js';
 
 let asked;

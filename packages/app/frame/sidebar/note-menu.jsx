@@ -1,5 +1,5 @@
 import { downloadTextFile, exportNoteMarkdown, updateNote } from '../../workspace/store.js';
-import { ArchiveIcon, DownloadIcon, PinIcon, StarIcon, TrashIcon } from '../icons.jsx';
+import { ArchiveIcon, DownloadIcon, PinIcon, StarIcon, TrashIcon } from '../../ui/icons.jsx';
 import { askDeleteNote } from './delete-questions.js';
 
 function exportNote(id) {
