@@ -1,6 +1,6 @@
 // The desktop program with its Markdown folder, for the mirror's end-to-end tests: one X server,
 // driver, HOME and program per run, typing through WebDriver, and the folder read from Node.
-import { existsSync, lstatSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, lstatSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { makeHome, openProgram, startDriver, startXvfb } from './desktop-session.js';
@@ -64,9 +64,10 @@ async function openWithSessionId(driver) {
  * Starts Xvfb, a fresh HOME, WebKitWebDriver and the program; answers { app, root, stop }: `app` is
  * the session of desktop-session.js plus `type(element, text)` (WebDriver's element send keys),
  * `press(text)` (keys to whatever has the focus) and `contextClick(element)` (the right button);
- * `root` is <HOME>/Documents/OrvanneNotes.
+ * `root` is <documents>/OrvanneNotes, where `documents` is <HOME>/Documents unless another
+ * existing folder (an absolute path outside /tmp, such as a small file system of its own) is given.
  */
-export async function startMirrorProgram() {
+export async function startMirrorProgram({ documents } = {}) {
   const started = [];
   const stop = async () => {
     for (const end of started.reverse()) await end();
@@ -76,6 +77,7 @@ export async function startMirrorProgram() {
     started.push(() => xvfb.stop());
     const home = makeHome();
     started.push(() => home.remove());
+    if (documents) writeFileSync(join(home.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${documents}"\n`);
     const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
     started.push(() => driver.stop());
     const { app, base } = await openWithSessionId(driver);
@@ -94,7 +96,7 @@ export async function startMirrorProgram() {
         ],
       }],
     });
-    return { app, root: join(home.documents, 'OrvanneNotes'), stop };
+    return { app, root: join(documents ?? home.documents, 'OrvanneNotes'), stop };
   } catch (err) {
     await stop();
     throw err;
@@ -102,8 +104,8 @@ export async function startMirrorProgram() {
 }
 
 /** Runs `body({ app, root })` against a program of its own, stopping everything afterwards. */
-export async function withMirrorProgram(body) {
-  const run = await startMirrorProgram();
+export async function withMirrorProgram(body, options) {
+  const run = await startMirrorProgram(options);
   try {
     return await body(run);
   } finally {

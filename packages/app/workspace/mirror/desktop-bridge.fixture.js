@@ -10,10 +10,14 @@ const isAtOrBelow = (path, dir) => path === dir || path.startsWith(`${dir}/`);
 const parentOf = (path) => path.slice(0, path.lastIndexOf('/'));
 const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
 
-/** The in-memory folder plus symbolic links; any call that would go through a link is noted and fails. */
+/**
+ * The in-memory folder plus symbolic links; any call that would go through a link is noted and
+ * fails. As with inotify, removing a watched directory reports the removal, then ends the watch.
+ */
 export class LinkingFs extends MemoryFs {
   links = new Map();
   followed = [];
+  #watched = new Map();
 
   /** Puts a link at `path` pointing to a directory (or a file when `toDirectory` is false). */
   link(path, { toDirectory = true } = {}) {
@@ -65,7 +69,39 @@ export class LinkingFs extends MemoryFs {
 
   remove(path, options) {
     this.#guard(path);
-    return super.remove(path, options);
+    super.remove(path, options);
+    for (const [id, dir] of this.#watched) {
+      if (isAtOrBelow(dir, path)) {
+        this.#watched.delete(id);
+        this.unwatch(id);
+      }
+    }
+  }
+
+  watch(path, options, listener) {
+    const id = super.watch(path, options, listener);
+    this.#watched.set(id, path);
+    return id;
+  }
+}
+
+const NO_SPACE = 'No space left on device (os error 28)';
+
+/**
+ * The folder on a disk that can be made full: with `full` set to "in place", a write keeps the
+ * first half of its bytes in the file, then fails (a program that truncates and writes in place);
+ * with "atomic" it fails and leaves the old file whole (a temporary file renamed over it).
+ */
+export class FullDiskFs extends LinkingFs {
+  full = null;
+
+  writeFile(path, bytes) {
+    if (this.full === 'in place') {
+      super.writeFile(path, Buffer.from(bytes).subarray(0, Math.floor(bytes.length / 2)));
+      throw new Error(NO_SPACE);
+    }
+    if (this.full === 'atomic') throw new Error(NO_SPACE);
+    return super.writeFile(path, bytes);
   }
 }
 
@@ -114,6 +150,10 @@ export function installDesktopBridge({ fs = new LinkingFs() } = {}) {
       const play = framework[cmd];
       if (!play) throw `Command ${cmd} not allowed by ACL`;
       return play(scopedPath(rawPath), args) ?? null;
+    }
+    if (cmd === 'plugin:resources|close') {
+      if (!fs.unwatch(args.rid)) throw 'resource id is invalid';
+      return null;
     }
     const handler = state.commands[cmd];
     if (!handler) throw `Command ${cmd} not found`;
@@ -167,13 +207,14 @@ export function putFiles(fs, files) {
 
 /**
  * Fresh copies of the workspace and mirror modules, inside the desktop program (with `files` in its
- * folder) or, with `desktop: false`, in a plain web page. The test file mocks the persistence.
+ * folder, on `fs` when given) or, with `desktop: false`, in a plain web page. The test file mocks
+ * the persistence.
  */
-export async function loadMirrorApp({ files = {}, desktop = true } = {}) {
+export async function loadMirrorApp({ files = {}, desktop = true, fs } = {}) {
   vi.resetModules();
   let bridge = null;
   if (desktop) {
-    bridge = installDesktopBridge();
+    bridge = installDesktopBridge({ fs });
     putFiles(bridge.fs, files);
   } else {
     removeDesktopBridge();

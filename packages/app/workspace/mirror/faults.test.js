@@ -2,6 +2,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import {
+  FullDiskFs,
   fileCalls as fileCallsOf,
   foldersState,
   later,
@@ -228,7 +229,7 @@ describe('what cannot be read', () => {
 
     app.fs.writeTextFile(`${R}/Texte.md`, 'repaired on disk');
     await pass();
-    expect(notesState(app.store)).toEqual({ Texte: 'repaired on disk' });
+    expect(notesState(app.store)).toEqual({ Texte: 'repaired on disk', 'Texte (conflit)': 'v2 typed in the app' });
   });
 
   it('a directory that cannot be listed archives no note and deletes no folder', async () => {
@@ -296,5 +297,202 @@ describe('a directory removed on disk while a pass runs', () => {
     expect(foldersState(app.store)).toEqual([]);
     expect(app.store.getNote(newInApp).folderId).toBeNull();
     expect(app.fs.textFiles(R)).toEqual({ [`${R}/Pas encore écrite.md`]: 'neuve' });
+  });
+});
+
+describe('line ends other than "\\n"', () => {
+  const cases = [
+    { ends: '"\\r\\n"', text: 'ligne1\r\nligne2\r\nligne3\r\n', note: 'ligne1\nligne2\nligne3\n' },
+    { ends: 'lone "\\r"', text: 'ligne1\rligne2\rligne3', note: 'ligne1\nligne2\nligne3' },
+    { ends: 'mixed', text: 'a\r\nb\rc\nd\r\r\ne', note: 'a\nb\nc\nd\n\ne' },
+  ];
+
+  it.each(cases)('with $ends: a file is imported with "\\n" and, idle or touched, neither rewritten nor imported again', async ({ text, note }) => {
+    app = await loadMirrorApp({ files: { [`${R}/Fenêtres.md`]: text } });
+    await pass();
+    expect(notesState(app.store)).toEqual({ Fenêtres: note });
+    const [{ id, updatedAt }] = app.store.listNotes();
+    app.fs.setMtime(`${R}/Fenêtres.md`, 9_000_000);
+    app.bridge.calls.length = 0;
+    for (let i = 0; i < 3; i++) await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Fenêtres.md`]: text });
+    expect(app.store.listNotes()).toEqual([expect.objectContaining({ id, updatedAt })]);
+
+    app.store.setNoteContent(id, `${note}fin`);
+    await pass();
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Fenêtres.md`]: `${note}fin` });
+  });
+
+  it.each(cases)('with $ends: a file saved again by another program with only its line ends changed leaves the note alone', async ({ text, note }) => {
+    app = await loadMirrorApp();
+    const id = app.store.createNote({ title: 'Fenêtres', content: note });
+    await pass();
+    const { updatedAt } = app.store.getNote(id);
+    app.fs.writeTextFile(`${R}/Fenêtres.md`, text);
+    app.bridge.calls.length = 0;
+    await pass();
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(app.store.getNote(id).updatedAt).toBe(updatedAt);
+    expect(notesState(app.store)).toEqual({ Fenêtres: note });
+  });
+});
+
+describe('a write that fails on a full disk', () => {
+  const longText = `${'Paragraphe complet. '.repeat(300)}FIN`;
+  const frenchText = `${'é'.repeat(1001)}FIN`;
+  const cases = [
+    { disk: 'writes in place, cut between two characters', full: 'in place', text: longText },
+    { disk: 'writes in place, cut inside a character', full: 'in place', text: frenchText },
+    { disk: 'replaces files whole', full: 'atomic', text: longText },
+  ];
+
+  it.each(cases)('leaves the note whole and is tried again on the next passes, when the disk $disk', async ({ full, text }) => {
+    const fs = new FullDiskFs();
+    app = await loadMirrorApp({ fs });
+    const id = app.store.createNote({ title: 'Long', content: 'début' });
+    await pass();
+    app.store.setNoteContent(id, text);
+    const fresh = app.store.createNote({ title: 'Neuve', content: text });
+    fs.full = full;
+    await pass();
+    await pass();
+    expect(notesState(app.store)).toEqual({ Long: text, Neuve: text });
+
+    fs.full = null;
+    await pass();
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Long.md`]: text, [`${R}/Neuve.md`]: text });
+    expect(notesState(app.store)).toEqual({ Long: text, Neuve: text });
+    expect(app.store.getNote(fresh)).not.toBeNull();
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+  });
+
+  it('still takes an edit that another program makes to the file meanwhile, keeping the app\'s text beside it', async () => {
+    const fs = new FullDiskFs();
+    app = await loadMirrorApp({ fs });
+    const id = app.store.createNote({ title: 'Long', content: 'début' });
+    await pass();
+    app.store.setNoteContent(id, longText);
+    fs.full = 'atomic';
+    await pass();
+    fs.full = null;
+    app.fs.writeTextFile(`${R}/Long.md`, 'début, revu ailleurs');
+    await pass();
+    expect(notesState(app.store)).toEqual({ Long: 'début, revu ailleurs', 'Long (conflit)': longText });
+  });
+});
+
+describe('two notes with one title, when the older one goes while its file is edited on disk', () => {
+  const notesList = () => app.store.listNotes().filter((n) => !n.archived).map((n) => [n.title, app.store.getNoteContent(n.id)]).sort();
+
+  it.each([
+    ['deleted', (store, id) => store.deleteNote(id), [['Jumeau', 'A, modifié dehors'], ['Jumeau', 'texte de B']]],
+    ['renamed', (store, id) => store.updateNote(id, { title: 'Autre titre' }), [['Autre titre', 'texte de A'], ['Jumeau', 'A, modifié dehors'], ['Jumeau', 'texte de B']]],
+    ['archived', (store, id) => store.updateNote(id, { archived: true }), [['Jumeau', 'A, modifié dehors'], ['Jumeau', 'texte de B']]],
+  ])('the newer keeps its own file and text, and the edit stays a note of its own, when the older is %s', async (_how, goAway, notes) => {
+    app = await loadMirrorApp();
+    const older = app.store.createNote({ title: 'Jumeau', content: 'texte de A' });
+    later();
+    const newer = app.store.createNote({ title: 'Jumeau', content: 'texte de B' });
+    await pass();
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Jumeau.md`]: 'texte de A', [`${R}/Jumeau (2).md`]: 'texte de B' });
+
+    app.fs.writeTextFile(`${R}/Jumeau.md`, 'A, modifié dehors');
+    goAway(app.store, older);
+    await pass();
+    await pass();
+    expect(app.store.getNoteContent(newer)).toBe('texte de B');
+    expect(notesList()).toEqual(notes);
+    expect(Object.values(app.fs.textFiles(R)).sort()).toEqual(notes.map(([, text]) => text).sort());
+    expect(app.fs.textFiles(R)).toMatchObject({ [`${R}/Jumeau.md`]: 'A, modifié dehors', [`${R}/Jumeau (2).md`]: 'texte de B' });
+
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('remove')).toEqual([]);
+  });
+
+  it('the newer moves to the plain name once the older\'s file is gone, without losing its own edits on disk', async () => {
+    app = await loadMirrorApp();
+    const older = app.store.createNote({ title: 'Jumeau', content: 'texte de A' });
+    later();
+    const newer = app.store.createNote({ title: 'Jumeau', content: 'texte de B' });
+    await pass();
+    app.fs.writeTextFile(`${R}/Jumeau (2).md`, 'B, modifié dehors');
+    app.store.deleteNote(older);
+    await pass();
+    await pass();
+    expect(notesList()).toEqual([['Jumeau', 'B, modifié dehors']]);
+    expect(app.store.getNoteContent(newer)).toBe('B, modifié dehors');
+    expect(app.fs.textFiles(R)).toEqual({ [`${R}/Jumeau.md`]: 'B, modifié dehors' });
+  });
+});
+
+describe('a file that another program changes while a pass runs, after the scan', () => {
+  it.each([
+    {
+      name: 'is not removed when its note was renamed meanwhile: it comes back as a note',
+      change: (store, id) => store.updateNote(id, { title: 'Final' }),
+      notes: { Final: 'v1', Brouillon: 'v2 sur disque' },
+    },
+    {
+      name: 'is not written over when its note changed too: the next pass keeps both',
+      change: (store, id) => store.setNoteContent(id, 'v2 dans l’app'),
+      notes: { Brouillon: 'v2 sur disque', 'Brouillon (conflit)': 'v2 dans l’app' },
+    },
+  ])('$name', async ({ change, notes }) => {
+    app = await loadMirrorApp();
+    const id = app.store.createNote({ title: 'Brouillon', content: 'v1' });
+    app.store.createNote({ title: 'Autre', content: 'a' });
+    await pass();
+    change(app.store, id);
+    app.fs.writeTextFile(`${R}/Autre.md`, 'a, revu');
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    let reached;
+    const reading = new Promise((resolve) => (reached = resolve));
+    app.bridge.holdWhen = (cmd, path) => {
+      if (cmd !== 'plugin:fs|read_text_file' || path !== `${R}/Autre.md`) return null;
+      reached();
+      return held;
+    };
+    const running = app.mirror.syncMirror();
+    await reading;
+    app.fs.writeTextFile(`${R}/Brouillon.md`, 'v2 sur disque');
+    release();
+    await running;
+    app.bridge.holdWhen = () => null;
+    expect(app.fs.textFiles(R)[`${R}/Brouillon.md`]).toBe('v2 sur disque');
+    later();
+    await pass();
+    await pass();
+    expect(notesState(app.store)).toEqual({ ...notes, Autre: 'a, revu' });
+    expect(app.fs.textFiles(R)).toMatchObject({ [`${R}/Brouillon.md`]: 'v2 sur disque' });
+  });
+});
+
+describe('a file that another program replaces just after the mirror wrote it', () => {
+  it('is read on the next pass instead of being taken for the mirror\'s own write', async () => {
+    app = await loadMirrorApp();
+    const id = app.store.createNote({ title: 'Course', content: 'v1' });
+    await pass();
+    app.store.setNoteContent(id, 'v2 dans l’app');
+    const file = `${R}/Course.md`;
+    app.bridge.calls.length = 0;
+    app.bridge.holdWhen = (cmd, path) => {
+      const written = app.bridge.calls.some((c) => c.cmd === 'plugin:fs|write_text_file' && c.args.path === file);
+      if (cmd !== 'plugin:fs|stat' || path !== file || !written) return null;
+      app.bridge.holdWhen = () => null;
+      app.fs.writeTextFile(file, `${app.fs.textFiles(R)[file]}\najouté dehors`);
+      return null;
+    };
+    await pass();
+    await pass();
+    await pass();
+    expect(notesState(app.store)).toEqual({ Course: 'v2 dans l’app\najouté dehors' });
+    expect(app.fs.textFiles(R)).toEqual({ [file]: 'v2 dans l’app\najouté dehors' });
   });
 });

@@ -1,5 +1,6 @@
 /** One pass of the mirror over the folder, in the order that keeps every file and note. */
 import { mirrorDisk } from './disk.js';
+import { noteRootGone, renewLostWatch } from './live-watch.js';
 import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT } from './paths.js';
 import { archiveVanished, reconcileFiles } from './reconcile-files.js';
@@ -33,14 +34,17 @@ function chooseFiles(scan, live) {
 /** Scans, settles files and notes, writes, removes, settles directories and folders, saves the records. */
 export async function runMirrorPass() {
   const disk = await mirrorDisk();
+  await noteRootGone(disk);
   try {
     await disk.mkdir(MIRROR_ROOT);
   } catch {
     // the scan below tells
   }
+  await renewLostWatch(disk);
   const scan = await scanMirror(disk, { withFiles: true });
-  const live = liveNoteFiles();
-  const pass = { disk, scan, chosen: chooseFiles(scan, live), unread: new Set() };
+  const chosen = chooseFiles(scan, liveNoteFiles());
+  const live = liveNoteFiles(undefined, { seen: chosen });
+  const pass = { disk, scan, chosen, unread: new Set() };
   await reconcileFiles(pass, live);
   archiveVanished(pass, live);
   const liveKeys = await writeNotes(pass);

@@ -37,14 +37,14 @@ describe('a pass, before and after', () => {
       notes: { 'Projets/Été/Compte rendu: 3/4': 'a', 'Projets/Été/   ': 'b' },
     },
     {
-      name: 'lets a file edited on disk replace its note, even over an edit in the app',
-      setup: ({ store }) => store.createNote({ title: 'Idée', content: 'v1' }),
+      name: 'lets a file edited on disk replace its note, keeping an edit in the app as a conflict copy beside it',
+      setup: ({ store }) => store.createNote({ title: 'Idée', content: 'v1', folderId: store.createFolder('Projets') }),
       change: ({ store, fs }) => {
         store.setNoteContent(store.listNotes()[0].id, 'typed in the app');
-        fs.writeTextFile(`${R}/Idée.md`, 'typed on disk');
+        fs.writeTextFile(`${R}/Projets/Idée.md`, 'typed on disk');
       },
-      files: { [`${R}/Idée.md`]: 'typed on disk' },
-      notes: { Idée: 'typed on disk' },
+      files: { [`${R}/Projets/Idée.md`]: 'typed on disk', [`${R}/Projets/Idée (conflit).md`]: 'typed in the app' },
+      notes: { 'Projets/Idée': 'typed on disk', 'Projets/Idée (conflit)': 'typed in the app' },
     },
     {
       name: 'keeps the name of a file that matches its note in another letter case',
@@ -182,13 +182,13 @@ describe('what a pass reads and writes', () => {
     expect(fileCalls('stat')).toHaveLength(4);
   });
 
-  it('records each file with its hash, time and size, and each folder directory', async () => {
+  it('records each file with its hash, time, size and note, and each folder directory', async () => {
     app = await loadMirrorApp();
-    app.store.createNote({ title: 'abc', content: 'abc', folderId: app.store.createFolder('D') });
+    const id = app.store.createNote({ title: 'abc', content: 'abc', folderId: app.store.createFolder('D') });
     await pass();
     const key = `${R}/D/abc.md`.toLowerCase();
     expect(JSON.parse(localStorage.getItem('orvanne.mirror.synced'))).toEqual({
-      [key]: { h: '193485963:3', m: 1_000_000, s: 3 },
+      [key]: { h: '193485963:3', m: 1_000_000, s: 3, n: id },
     });
     expect(JSON.parse(localStorage.getItem('orvanne.mirror.syncedDirs'))).toEqual({ 'orvannenotes/d': `${R}/D` });
   });

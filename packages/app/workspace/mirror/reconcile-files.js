@@ -1,37 +1,57 @@
-/** The Markdown files seen on disk against the live notes: the file wins, new files become notes, gone files archive. */
-import { createNote, getNoteContent, setNoteContent, updateNote } from '../notes.js';
+/**
+ * The Markdown files seen on disk against the live notes: the file wins (the app's own change, if
+ * any, kept as a conflict copy), new files become notes, gone files archive.
+ */
+import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
 import { contentHash } from './hash.js';
 import { mirrorFileRecords } from './records.js';
 import { ensureFolderChain } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';
+import { noteText, readFileText } from './texts.js';
 
 const MARKDOWN_SUFFIX = /\.md$/i;
-
-async function readText(disk, path) {
-  try {
-    return await disk.readText(path);
-  } catch {
-    return null;
-  }
-}
+export const CONFLICT_TITLE_SUFFIX = ' (conflit)';
 
 function importFile(entry, text) {
   const name = entry.path.slice(entry.path.lastIndexOf('/') + 1);
-  createNote({
+  return createNote({
     title: name.replace(MARKDOWN_SUFFIX, ''),
     content: text,
     folderId: ensureFolderChain(dirSegments(entry.path)),
   });
 }
 
+/** Whether the note's text changed since its file was last written or read; unknown counts as changed. */
+function changedInApp(record, note, text) {
+  if (!record) return true;
+  if (typeof record.n === 'string' && record.n !== note.id) return true;
+  return contentHash(text) !== record.h;
+}
+
+/**
+ * The file's text replaces the note's. When the note changed too since the last pass, its text is
+ * first kept as a new note beside it, whose file the pass then writes: nothing typed is lost, and
+ * the file that another program wrote is not written over.
+ */
+function takeFileText(record, seenNote, fileText) {
+  const note = getNote(seenNote.id) ?? seenNote;
+  const appText = noteText(note.id);
+  if (appText === fileText) return;
+  if (appText !== '' && changedInApp(record, note, appText)) {
+    createNote({ title: `${note.title}${CONFLICT_TITLE_SUFFIX}`, content: appText, folderId: note.folderId });
+  }
+  setNoteContent(note.id, fileText);
+}
+
 const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s;
 
 /**
  * Reads each scanned file that changed since its record: its text replaces its note's, or, with no
- * note, it becomes a new note. A file whose note is gone but which was edited on disk since the
- * mirror wrote it becomes a note too instead of being removed. Keys of files that could not be read
- * go to `pass.unread`: nothing is written over them and their records stay.
+ * note, it becomes a new note. Line ends count as "\n", so a file that differs from its note only in
+ * them is neither taken nor written again. A file whose note is gone but which was edited on disk
+ * since the mirror wrote it becomes a note too instead of being removed. Keys of files that could
+ * not be read go to `pass.unread`: nothing is written over them and their records stay.
  */
 export async function reconcileFiles(pass, live) {
   const { disk, chosen, unread } = pass;
@@ -39,18 +59,20 @@ export async function reconcileFiles(pass, live) {
     const record = mirrorFileRecords.get(key);
     const owner = live.get(key);
     if (record && sameMeta(record, entry) && (owner || (record.m !== 0 && record.s !== -1))) continue;
-    const text = await readText(disk, entry.path);
+    const text = await readFileText(disk, entry.path);
     if (text === null) {
       unread.add(key);
       continue;
     }
     const h = contentHash(text);
+    let n = record?.n;
     if (owner) {
-      if ((!record || record.h !== h) && text !== getNoteContent(owner.note.id)) setNoteContent(owner.note.id, text);
+      if (!record || record.h !== h) takeFileText(record, owner.note, text);
+      n = owner.note.id;
     } else if (!record || record.h !== h) {
-      importFile(entry, text);
+      n = importFile(entry, text);
     }
-    mirrorFileRecords.set(key, { h, m: entry.m, s: entry.s });
+    mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
   }
 }
 

@@ -3,7 +3,10 @@
 export const MIRROR_FILES_KEY = 'orvanne.mirror.synced';
 export const MIRROR_DIRS_KEY = 'orvanne.mirror.syncedDirs';
 
-/** File key -> { h: content hash, m: modification time in ms (0 unknown), s: size (-1 unknown) }. */
+/**
+ * File key -> { h: content hash, m: modification time in ms (0 unknown), s: size (-1 unknown),
+ * n: id of the note whose text the file holds (absent in records of older versions) }.
+ */
 export const mirrorFileRecords = new Map();
 /** Directory key -> path, for the directories known to match folders. */
 export const mirrorDirRecords = new Map();

@@ -1,17 +1,20 @@
 /** Removes the files of notes that are gone, renamed, moved or archived. */
 import { mirrorFileRecords } from './records.js';
 import { isBelowUnlisted } from './scan.js';
+import { changedSinceRecord } from './settled-file.js';
 
 /**
  * For each file record that no live note holds: removes the file the scan saw under its key and
- * drops the record. Records of files that could not be read or listed stay for the next pass.
+ * drops the record. Records of files that could not be read or listed stay for the next pass. A
+ * file that another program changed since the scan is not removed: without its record, the next
+ * pass takes it in as a note.
  */
 export async function removeStaleFiles(pass, liveKeys) {
   const { disk, scan, chosen, unread } = pass;
-  for (const key of [...mirrorFileRecords.keys()]) {
+  for (const [key, record] of [...mirrorFileRecords]) {
     if (liveKeys.has(key) || unread.has(key) || isBelowUnlisted(scan, key)) continue;
     const entry = chosen.get(key);
-    if (entry) {
+    if (entry && !(await changedSinceRecord(disk, entry.path, record))) {
       try {
         await disk.removeFile(entry.path);
       } catch {

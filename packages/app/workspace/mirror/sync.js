@@ -5,20 +5,30 @@ import { runMirrorPass } from './pass.js';
 
 export const MIRROR_CHANGE_DELAY_MS = 800;
 export const MIRROR_RERUN_DELAY_MS = 400;
+// Longest a requested pass waits while requests keep coming (steady typing), so that an edit made
+// meanwhile by another program is met while the app's own change is still recent.
+export const MIRROR_MAX_WAIT_MS = 5_000;
 export const MIRROR_FAILURE_MESSAGE = 'Miroir Markdown : synchro impossible';
 
 let timer = null;
+let deadline = null;
 let running = false;
 let rerun = false;
 
-/** Runs a pass after `delay` ms, replacing the pending one. */
+/**
+ * Runs a pass after `delay` ms, replacing the pending one; a pass first asked for more than 5 s
+ * ago runs now, however often it was put off since.
+ */
 export function scheduleMirrorSync(delay = MIRROR_CHANGE_DELAY_MS) {
   if (!isDesktopShell) return;
+  const now = Date.now();
+  deadline ??= now + MIRROR_MAX_WAIT_MS;
   clearTimeout(timer);
   timer = setTimeout(() => {
     timer = null;
+    deadline = null;
     syncMirror();
-  }, delay);
+  }, Math.max(0, Math.min(delay, deadline - now)));
 }
 
 /** Runs a pass at once (the palette command). */

@@ -1,30 +1,14 @@
 /** What asks the mirror for a pass: document changes, focus, visibility, the folder watch, start-up. */
 import { isDesktopShell } from '../../frame/desktop-shell.js';
 import { contentsMap, foldersMap, notesMap } from '../doc.js';
-import { mirrorDisk } from './disk.js';
-import { MIRROR_ROOT } from './paths.js';
+import { startLiveWatch } from './live-watch.js';
 import { MIRROR_CHANGE_DELAY_MS, scheduleMirrorSync } from './sync.js';
 
 export const MIRROR_FOCUS_DELAY_MS = 200;
 export const MIRROR_WATCH_DELAY_MS = 400;
 export const MIRROR_START_DELAY_MS = 300;
-export const MIRROR_WATCH_FAILURE_MESSAGE = 'Miroir Markdown : surveillance en direct indisponible';
 
 let started = false;
-
-async function watchRoot() {
-  try {
-    const disk = await mirrorDisk();
-    try {
-      await disk.mkdir(MIRROR_ROOT);
-    } catch {
-      // the watch below tells
-    }
-    await disk.watch(MIRROR_ROOT, () => scheduleMirrorSync(MIRROR_WATCH_DELAY_MS));
-  } catch (err) {
-    console.warn(MIRROR_WATCH_FAILURE_MESSAGE, err);
-  }
-}
 
 /** Installs the mirror's triggers for the page's life and schedules the first pass (desktop only). */
 export function startMirror() {
@@ -36,6 +20,6 @@ export function startMirror() {
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') scheduleMirrorSync(MIRROR_FOCUS_DELAY_MS);
   });
-  watchRoot();
+  startLiveWatch(() => scheduleMirrorSync(MIRROR_WATCH_DELAY_MS));
   scheduleMirrorSync(MIRROR_START_DELAY_MS);
 }

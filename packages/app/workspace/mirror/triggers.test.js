@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadMirrorApp } from './desktop-bridge.fixture.js';
+import { loadMirrorApp, putFiles } from './desktop-bridge.fixture.js';
 
 const persistence = vi.hoisted(() => ({ whenSynced: Promise.resolve() }));
 vi.mock('../persistence.js', () => ({
@@ -167,6 +167,79 @@ describe('the live watch', () => {
     app.bridge.calls.length = 0;
     window.dispatchEvent(new Event('focus'));
     await advance(200);
+    expect(passes()).toBe(1);
+  });
+});
+
+describe('steady typing', () => {
+  const TYPING_MS = 20_000;
+  const KEYSTROKE_MS = 250;
+
+  it('still runs a pass at least every 5 s, and an edit made on disk meanwhile loses no typed word', async () => {
+    await startedMirror();
+    const id = app.store.createNote({ title: 'Dictée', content: 'début' });
+    await advance(5_000);
+    const file = `${R}/Dictée.md`;
+    expect(app.fs.textFiles(R)[file]).toBe('début');
+    app.bridge.calls.length = 0;
+
+    const typed = [];
+    const passStarts = [];
+    for (let t = 0; t < TYPING_MS; t += KEYSTROKE_MS) {
+      const word = ` mot${t}`;
+      const text = app.store.getNoteText(id);
+      text.insert(text.length, word);
+      typed.push(word.trim());
+      if (t === 3_000) app.fs.writeTextFile(file, `${app.fs.textFiles(R)[file]} DEHORS`);
+      const before = passes();
+      await advance(KEYSTROKE_MS);
+      if (passes() > before) passStarts.push(t);
+    }
+    expect(passStarts.length).toBeGreaterThanOrEqual(TYPING_MS / 5_000 - 1);
+    for (let i = 1; i < passStarts.length; i++) expect(passStarts[i] - passStarts[i - 1]).toBeLessThanOrEqual(5_000);
+
+    await advance(10_000);
+    const notes = app.store.listNotes().map((n) => app.store.getNoteContent(n.id));
+    const everything = notes.join('\n');
+    for (const word of [...typed, 'DEHORS']) expect(everything).toContain(word);
+    expect(Object.values(app.fs.textFiles(R)).sort()).toEqual(notes.sort());
+  });
+});
+
+describe('the live watch after the folder is removed', () => {
+  it.each([
+    ['made again by the mirror', () => {}],
+    ['restored at once by the user', () => putFiles(app.fs, { [`${R}/Dossier/Déjà.md`]: 'déjà là' })],
+  ])('is set up again when the folder is %s', async (_how, restore) => {
+    await startedMirror();
+    app.fs.remove(R, { recursive: true });
+    restore();
+    await advance(400);
+    expect(passes()).toBeGreaterThanOrEqual(1);
+    await advance(5_000);
+    expect(app.fs.watchCount).toBe(1);
+
+    app.bridge.calls.length = 0;
+    putFiles(app.fs, { [`${R}/Retour.md`]: 'de retour' });
+    await advance(399);
+    expect(passes()).toBe(0);
+    await advance(1);
+    expect(passes()).toBe(1);
+    await advance(1_000);
+    expect(app.store.listNotes().map((n) => n.title)).toContain('Retour');
+  });
+
+  it('is set up again when a pass finds the folder gone, even unreported', async () => {
+    await startedMirror();
+    // The folder goes without the watch reporting it (its only watch ends first).
+    expect(app.fs.unwatch(1)).toBe(true);
+    app.fs.remove(R, { recursive: true });
+    window.dispatchEvent(new Event('focus'));
+    await advance(5_000);
+    expect(app.fs.watchCount).toBe(1);
+    app.bridge.calls.length = 0;
+    putFiles(app.fs, { [`${R}/Retour.md`]: 'de retour' });
+    await advance(400);
     expect(passes()).toBe(1);
   });
 });
