@@ -2,11 +2,12 @@
 // and its storage across a restart, driven through WebKit's automation under Xvfb.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { makeHome, missingTools, openProgram, SINGLE_INSTANCE_SOCKET, startDriver, startXvfb } from './support/desktop-session.js';
 
 const missing = missingTools();
 if (missing) console.log(`# desktop tests skipped: ${missing}`);
@@ -121,6 +122,33 @@ describe('desktop program', { skip: missing ?? false }, () => {
     }
   });
 
+  test('stays on its own page whatever address the page sets, about:blank included, and keeps its bridge', async () => {
+    await app.execute('window.__kept = true');
+    // The bridge's answer comes after the window decided on the navigation asked just before it;
+    // a page that left would never see it.
+    for (const address of ['about:blank', 'about:blank#ailleurs', 'about:srcdoc#x', 'data:text/html,<p>ailleurs</p>', 'file:///etc/hostname']) {
+      const after = await app.executeAsync(`const [address, done] = arguments;
+        location.href = address;
+        window.__ORVANNE_BRIDGE__.invoke('get_os_username')
+          .then(() => done({ url: location.href, kept: window.__kept === true }), (error) => done({ error: String(error) }));`, [address]);
+      assert.deepEqual(after, { url: 'orvanne://localhost/index.html', kept: true }, address);
+    }
+
+    // A frame's inline document is let through for frames; the window that takes it goes back to its page.
+    await app.execute('location.href = "about:srcdoc"');
+    const reloaded = async () => {
+      try {
+        return (await app.url()) === 'orvanne://localhost/index.html' &&
+          (await app.execute('return document.readyState === "complete" && window.__kept !== true'));
+      } catch {
+        return false;
+      }
+    };
+    await app.waitFor(reloaded, 'the program\'s page again');
+    assert.deepEqual(await app.invoke('get_os_username'), { ok: true, value: 'camille' });
+    await app.waitFor(async () => (await app.find('nav.left-rail')).length === 1, 'the frame');
+  });
+
   test('a second launch hands its Markdown file to the page as "opened-file" and ends at once, without a display', async () => {
     const received = await app.executeAsync(`const done = arguments[0];
       const bridge = window.__ORVANNE_BRIDGE__;
@@ -133,7 +161,15 @@ describe('desktop program', { skip: missing ?? false }, () => {
     const content = '# Ouvert\n\nLigne "citée", \\ barre, tab\tfin\n';
     writeFileSync(file, content);
 
-    const withoutDisplay = { HOME: home.home, XDG_RUNTIME_DIR: home.home };
+    const withoutDisplay = { HOME: home.home, XDG_RUNTIME_DIR: home.runtime };
+    assert.ok(existsSync(join(home.runtime, SINGLE_INSTANCE_SOCKET)), 'the socket lies in the runtime folder');
+
+    // A launch naming a pipe (which nobody writes to) hands over at once and stops nothing.
+    const pipe = join(home.home, 'tube.md');
+    assert.equal(spawnSync('mkfifo', [pipe]).status, 0);
+    const piped = await driver.launch([pipe], withoutDisplay);
+    assert.deepEqual({ code: piped.code, signal: piped.signal }, { code: 0, signal: null }, piped.stderr);
+
     const started = Date.now();
     const second = await driver.launch(['--ignored', join(home.home, 'absent.txt'), file], withoutDisplay);
     assert.deepEqual({ code: second.code, signal: second.signal }, { code: 0, signal: null }, second.stderr);
@@ -144,6 +180,8 @@ describe('desktop program', { skip: missing ?? false }, () => {
     const [event] = await events();
     assert.equal(event.event, 'opened-file');
     assert.deepEqual(event.payload, { name: 'Reçu "à lire".md', path: file, content });
+    // The keys as the page has them (WebDriver's own transport does not keep their order).
+    assert.deepEqual(await app.execute('return Object.keys(window.__openedFiles[0].payload)'), ['name', 'path', 'content']);
 
     // A launch with nothing to open only brings the window forward.
     assert.equal((await driver.launch([], withoutDisplay)).code, 0);
@@ -165,7 +203,9 @@ describe('desktop program', { skip: missing ?? false }, () => {
     await app.close();
     app = await openProgram(driver, [note]);
     assert.deepEqual(await app.invoke('get_secret', { name: 'ai-api-key' }), { ok: true, value: key });
-    assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: { name: 'Au lancement.md', path: note, content: '# Au lancement\n' } });
+    const taken = await app.executeAsync(`const done = arguments[0];
+      window.__ORVANNE_BRIDGE__.invoke('take_opened_file').then((value) => done(JSON.stringify(value)), (error) => done(String(error)));`);
+    assert.equal(taken, JSON.stringify({ name: 'Au lancement.md', path: note, content: '# Au lancement\n' }), 'the keys in their order');
     assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null });
 
     assert.deepEqual(await app.invoke('delete_secret', { name: 'sync-password' }), { ok: true, value: null });

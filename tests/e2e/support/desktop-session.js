@@ -1,9 +1,10 @@
 // Runs the desktop program under Xvfb and drives it through WebKitWebDriver (W3C WebDriver over
-// HTTP on 127.0.0.1), each run in a temporary HOME with its own XDG folders, a session bus with an
-// unlocked keyring and, where the system allows it, a /tmp of its own (so that the program's
-// single-instance socket never meets another run's, or a program the user runs).
+// HTTP on 127.0.0.1), each run in a temporary HOME with its own XDG folders (its runtime folder,
+// which holds the program's single-instance socket, among them), a session bus with an unlocked
+// keyring and, where the system allows it, a /tmp of its own (so that nothing the program puts
+// there meets another run's, or a program the user runs).
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -14,8 +15,8 @@ export const PROGRAM = join(ROOT, 'build/desktop/shell/orvanne-notes');
 const XVFB = '/usr/bin/Xvfb';
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const SCREEN = '1920x1080x24';
-/** The program's single-instance socket, as the program sees /tmp. */
-export const SINGLE_INSTANCE_SOCKET = '/tmp/fr_orvanne_notes_si.sock';
+/** The name of the program's single-instance socket, in its XDG_RUNTIME_DIR (or in /tmp without one). */
+export const SINGLE_INSTANCE_SOCKET = 'fr_orvanne_notes_si.sock';
 
 // Mounts a private /tmp that holds only this run's HOME (the same folder, at the same path), the
 // X server sockets and, when the checkout itself lies in /tmp, the checkout; then runs the command
@@ -134,25 +135,39 @@ export async function startXvfb() {
   throw new Error('no free X display');
 }
 
-/** A temporary HOME with XDG folders; its Documents folder is the user's documents directory. */
+/**
+ * A temporary HOME with XDG folders; its Documents folder is the user's documents directory and
+ * its runtime folder (`runtime`, private to the user as the program requires) lies inside it.
+ */
 export function makeHome() {
   const home = mkdtempSync(join(tmpdir(), 'orvanne-desktop-'));
   const dirs = { config: join(home, '.config'), data: join(home, '.local/share'), cache: join(home, '.cache') };
   for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
+  const runtime = join(home, '.runtime');
+  mkdirSync(runtime);
+  chmodSync(runtime, 0o700);
   mkdirSync(join(home, 'Documents'), { recursive: true });
   writeFileSync(join(dirs.config, 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Documents"\n');
   return {
     home,
     documents: join(home, 'Documents'),
+    runtime,
     env: {
       HOME: home,
       XDG_CONFIG_HOME: dirs.config,
       XDG_DATA_HOME: dirs.data,
       XDG_CACHE_HOME: dirs.cache,
-      XDG_RUNTIME_DIR: home,
+      XDG_RUNTIME_DIR: runtime,
     },
     remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }),
   };
+}
+
+// The single-instance socket of a program run with `env`, as seen from here: in its runtime folder
+// when that is one the program takes (an absolute path), else in its /tmp.
+function socketPath(env, tmp) {
+  const runtime = env.XDG_RUNTIME_DIR;
+  return runtime?.startsWith('/') ? join(runtime, SINGLE_INSTANCE_SOCKET) : join(tmp, SINGLE_INSTANCE_SOCKET);
 }
 
 /**
@@ -193,7 +208,7 @@ export async function startDriver(env) {
     base,
     log: () => log,
     launch,
-    socketPath: isolated ? `/proc/${child.pid}/root${SINGLE_INSTANCE_SOCKET}` : SINGLE_INSTANCE_SOCKET,
+    socketPath: socketPath(env, isolated ? `/proc/${child.pid}/root/tmp` : '/tmp'),
     stop: () => stopGroup(child),
   };
 }

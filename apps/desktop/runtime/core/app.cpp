@@ -37,8 +37,7 @@ std::string random_token() {
 class BackendPageLink final : public PageLink {
 public:
     explicit BackendPageLink(Backend& backend) : backend_(backend) {}
-    void deliver(const std::string& window_label, std::uint64_t callback_id, Json message) override {
-        std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    void deliver_text(const std::string& window_label, std::uint64_t callback_id, std::string text) override {
         backend_.post([this, window_label, callback_id, text = std::move(text)]() mutable {
             backend_.deliver(window_label, callback_id, std::move(text));
         });
@@ -51,6 +50,7 @@ private:
 }  // namespace
 
 std::string reply_envelope(const Outcome& outcome) {
+    if (outcome.ok && outcome.value_text) return "{\"ok\":true,\"value\":" + *outcome.value_text + "}";
     const Json envelope = outcome.ok ? Json{{"ok", true}, {"value", outcome.value}}
                                      : Json{{"ok", false}, {"error", outcome.error}};
     return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);

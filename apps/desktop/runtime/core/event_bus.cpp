@@ -32,6 +32,11 @@ void EventBus::forget_window(std::string_view window_label) {
 }
 
 Status EventBus::emit(std::string_view event, const Json& payload, std::optional<std::string> target_window) {
+    return emit_text(event, payload.dump(-1, ' ', false, Json::error_handler_t::replace), std::move(target_window));
+}
+
+Status EventBus::emit_text(std::string_view event, const std::string& payload_json,
+                           std::optional<std::string> target_window) {
     if (!is_valid_name(event)) return fail("invalid event name: " + std::string(event));
     std::vector<Listener> targets;
     {
@@ -41,7 +46,9 @@ Status EventBus::emit(std::string_view event, const Json& payload, std::optional
         }
     }
     for (const Listener& l : targets) {
-        link_->deliver(l.window_label, l.handler, Json{{"event", l.event}, {"id", l.id}, {"payload", payload}});
+        link_->deliver_text(l.window_label, l.handler,
+                            "{\"event\":" + Json(l.event).dump() + ",\"id\":" + std::to_string(l.id) +
+                                ",\"payload\":" + payload_json + "}");
     }
     return Done{};
 }

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "core/os_error.hpp"
 #include "core/unique_fd.hpp"
@@ -22,6 +25,12 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 using UniqueDir = std::unique_ptr<DIR, DirCloser>;
+
+constexpr const char* kTemporaryPrefix = ".orvanne-write-";
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr int kTemporaryAttempts = 16;
+constexpr char kHex[] = "0123456789abcdef";
+constexpr const char* kNotRegular = "not a regular file";
 
 // Removes everything inside the directory open at fd, never following a link.
 Status remove_contents(int dir_fd) {
@@ -48,6 +57,25 @@ Status remove_contents(int dir_fd) {
         }
     }
     return Done{};
+}
+
+// A new empty file of this user in the folder, under a hidden name that no note takes; its
+// permissions are those a new file gets.
+Result<std::pair<UniqueFd, std::string>> create_temporary(int dir_fd) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        unsigned char bytes[8] = {};
+        if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return os_failure();
+        std::string name = kTemporaryPrefix;
+        for (const unsigned char b : bytes) {
+            name += kHex[b >> 4];
+            name += kHex[b & 15];
+        }
+        name += kTemporarySuffix;
+        UniqueFd fd(::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd) return std::pair{std::move(fd), std::move(name)};
+        if (errno != EEXIST) return os_failure();
+    }
+    return os_failure(EEXIST);
 }
 
 }  // namespace
@@ -116,19 +144,78 @@ Result<std::string> read_file(const fs::path& path) {
     }
 }
 
-Status write_file(const fs::path& path, std::string_view bytes) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+Result<std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
+    // Opening a device can act on it, and opening a pipe waits for a writer: neither is opened,
+    // and what is opened is checked again in case the name changed meanwhile.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) return os_failure();
+    if (!S_ISREG(named.st_mode)) return fail(kNotRegular);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd) return os_failure();
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return os_failure();
+    if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return os_failure(EFBIG);
+    std::string out;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             return os_failure();
         }
-        if (n == 0) return fail("failed to write whole buffer");
+        if (n == 0) return out;
+        // A file that grows while it is read is held to the same bound.
+        if (out.size() + static_cast<std::size_t>(n) > max_bytes) return os_failure(EFBIG);
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+Status write_file(const fs::path& path, std::string_view bytes) {
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return os_failure(EISDIR);
+    UniqueFd dir(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return os_failure();
+
+    // The replacement takes the old file's permissions; a file this user may not write stays refused.
+    struct stat old {};
+    std::optional<mode_t> old_mode;
+    if (::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) return os_failure(EISDIR);
+        if (S_ISREG(old.st_mode)) {
+            if (::faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0) return os_failure();
+            old_mode = old.st_mode & 07777;
+        }
+    } else if (errno != ENOENT) {
+        return os_failure();
+    }
+
+    auto temporary = create_temporary(dir.get());
+    if (!temporary) return temporary.error();
+    UniqueFd fd = std::move(temporary->first);
+    const std::string temp_name = std::move(temporary->second);
+    // Nothing of a failed write stays behind, and the old file is untouched.
+    const auto abandon = [&](int error_number) {
+        fd.reset();
+        ::unlinkat(dir.get(), temp_name.c_str(), 0);
+        return os_failure(error_number);
+    };
+    if (old_mode && ::fchmod(fd.get(), *old_mode) != 0) return abandon(errno);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(errno);
+        }
+        if (n == 0) return abandon(EIO);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (::close(fd.release()) != 0) return os_failure();
+    if (::fsync(fd.get()) != 0) return abandon(errno);
+    if (::close(fd.release()) != 0) return abandon(errno);
+    // Replaces the entry itself: a link at the name is replaced, never written through.
+    if (::renameat(dir.get(), temp_name.c_str(), dir.get(), name.c_str()) != 0) return abandon(errno);
+    // The new content is in place; a failed flush of the folder changes nothing of that.
+    ::fsync(dir.get());
     return Done{};
 }
 

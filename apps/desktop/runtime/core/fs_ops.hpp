@@ -40,7 +40,13 @@ Result<FileInfo> stat_path(const std::filesystem::path& path);
 /// The whole content of a file.
 Result<std::string> read_file(const std::filesystem::path& path);
 
-/// Creates or truncates a file and writes all bytes.
+/// The whole content of a regular file of at most `max_bytes` (links followed), opened without
+/// waiting: a pipe, a device, a folder or a larger file is refused.
+Result<std::string> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
+
+/// Replaces the file whole, or creates it: the bytes go to a new file in the same folder, flushed,
+/// then renamed over the name (a link there is replaced, not followed). On failure the old file is
+/// untouched and nothing is left behind.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);
 
 /// Whether anything exists at the path (links followed).

@@ -10,8 +10,13 @@ namespace orvanne::runtime {
 class PageLink {
 public:
     virtual ~PageLink() = default;
-    /// Queues the message for the page of the window; callable from any thread, never fails.
-    virtual void deliver(const std::string& window_label, std::uint64_t callback_id, Json message) = 0;
+    /// Queues a message already in its JSON text form for the page of the window, as it is (so
+    /// that its keys keep their order); callable from any thread, never fails.
+    virtual void deliver_text(const std::string& window_label, std::uint64_t callback_id, std::string json) = 0;
+    /// Queues a JSON message; text that is not UTF-8 travels in a lossy form.
+    void deliver(const std::string& window_label, std::uint64_t callback_id, const Json& message) {
+        deliver_text(window_label, callback_id, message.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
 };
 
 }  // namespace orvanne::runtime

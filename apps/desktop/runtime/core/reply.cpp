@@ -25,6 +25,10 @@ Reply::Reply(Sender sender) : state_(std::make_shared<State>()) { state_->sender
 
 void Reply::resolve(Json value) const { state_->send({true, std::move(value), {}}); }
 
+void Reply::resolve_text(std::string json_text) const {
+    state_->send({true, nullptr, {}, std::move(json_text)});
+}
+
 void Reply::reject(std::string error) const { state_->send({false, nullptr, std::move(error)}); }
 
 bool Reply::answered() const { return state_->answered.load(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/json.hpp"
@@ -12,6 +13,7 @@ struct Outcome {
     bool ok = false;
     Json value;
     std::string error;
+    std::optional<std::string> value_text = std::nullopt;  // the value in its JSON text form, sent as it is
 };
 
 /// The means to answer one command call, once, from any thread. Copies share the call; when the
@@ -24,6 +26,8 @@ public:
 
     /// Answers with a value; later answers are ignored.
     void resolve(Json value) const;
+    /// Answers with a value already in its JSON text form, sent as it is (its keys keep their order).
+    void resolve_text(std::string json_text) const;
     /// Rejects with a text; later answers are ignored.
     void reject(std::string error) const;
     /// Whether the call has been answered.

@@ -25,6 +25,9 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 constexpr std::chrono::milliseconds kSendTime{2000};
 constexpr int kBacklog = 16;
 constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr const char* kSharedFolder = "/tmp/";
+// Owner only, and sticky: a runtime folder's periodic clean-up spares files with the sticky bit.
+constexpr mode_t kEndpointMode = S_ISVTX | 0600;
 
 std::optional<sockaddr_un> address_of(const std::string& path) {
     sockaddr_un address{};
@@ -32,6 +35,14 @@ std::optional<sockaddr_un> address_of(const std::string& path) {
     if (path.size() >= sizeof address.sun_path) return std::nullopt;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return address;
+}
+
+// A folder that this user owns and nobody else may enter.
+bool is_private_folder(const char* path) {
+    if (!path || path[0] != '/') return false;
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 0777) == 0700;
 }
 
 bool peer_is_same_user(int fd) {
@@ -47,6 +58,7 @@ UniqueFd lock_endpoint(const std::string& path) {
     if (!lock) return {};
     struct stat info {};
     if (::fstat(lock.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return {};
+    ::fchmod(lock.get(), kEndpointMode);
     const auto until = Clock::now() + kLockWait;
     while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) return {};
@@ -81,7 +93,7 @@ EndpointClaim listen_at(const std::string& path, const sockaddr_un& address) {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) return claim;
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return claim;
-    ::chmod(path.c_str(), 0600);
+    ::chmod(path.c_str(), kEndpointMode);
     struct stat info {};
     if (::listen(fd.get(), kBacklog) != 0 || ::lstat(path.c_str(), &info) != 0) {
         ::unlink(path.c_str());
@@ -96,11 +108,16 @@ EndpointClaim listen_at(const std::string& path, const sockaddr_un& address) {
 
 }  // namespace
 
-std::string single_instance_path(std::string_view identifier) {
+std::string single_instance_path(std::string_view identifier, const char* runtime_dir) {
     std::string name(identifier);
     std::replace(name.begin(), name.end(), '.', '_');
     std::replace(name.begin(), name.end(), '-', '_');
-    return "/tmp/" + name + "_si.sock";
+    name += "_si.sock";
+    if (is_private_folder(runtime_dir)) {
+        std::string path = std::string(runtime_dir) + (std::string_view(runtime_dir).ends_with('/') ? "" : "/") + name;
+        if (address_of(path)) return path;
+    }
+    return kSharedFolder + name;
 }
 
 std::string encode_launch(const SingleInstanceMessage& message) {

@@ -20,8 +20,11 @@ inline constexpr std::size_t kMaxSingleInstanceMessageBytes = 1 << 20;
 /// How long the running instance waits for one launch's whole message.
 inline constexpr std::chrono::milliseconds kLaunchReadTime{2000};
 
-/// The endpoint of an application: "/tmp/", the identifier with "." and "-" as "_", "_si.sock".
-std::string single_instance_path(std::string_view identifier);
+/// The endpoint of an application: the identifier with "." and "-" as "_", then "_si.sock", in the
+/// user's private runtime folder `runtime_dir` ($XDG_RUNTIME_DIR) when that is an absolute path to
+/// a folder of this user that only this user may enter (mode 0700), else in "/tmp". A socket in
+/// /tmp can be taken first by another user, or removed by a cleaner; the lock file lies beside it.
+std::string single_instance_path(std::string_view identifier, const char* runtime_dir);
 
 /// A later launch's working directory and argument list (its program path first).
 struct SingleInstanceMessage {

@@ -31,7 +31,7 @@ std::string own_launch() {
 SingleInstanceFacility::~SingleInstanceFacility() { shutdown(); }
 
 Status SingleInstanceFacility::initialize(App& app) {
-    path_ = single_instance_path(app.context().config.identifier);
+    path_ = single_instance_path(app.context().config.identifier, std::getenv("XDG_RUNTIME_DIR"));
     claim_ = claim_endpoint(path_, own_launch());
     switch (claim_.kind) {
         case EndpointClaim::Kind::HandedOver:

@@ -43,6 +43,9 @@ struct PendingReply {
     GObjectPtr<JSCContext> context;
 };
 
+// The document of a frame given inline (srcdoc).
+constexpr const char* kInlineFrameDocument = "about:srcdoc";
+
 bool is_web_link(const char* uri) {
     return g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://") || g_str_has_prefix(uri, "mailto:");
 }
@@ -56,6 +59,7 @@ struct NativeWindow {
     GtkWidget* window = nullptr;  // owned by GTK's list of toplevels until destroyed
     WebKitWebView* view = nullptr;  // owned by the window
     GObjectPtr<WebKitUserContentManager> content;
+    std::string start_url;  // the window's own page, loaded again if the view ever leaves the scheme
 };
 
 class GtkBackend final : public Backend {
@@ -181,8 +185,8 @@ public:
         g_signal_connect(native->view, "script-dialog", G_CALLBACK(&GtkBackend::on_script_dialog), native.get());
         g_signal_connect(native->window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), native.get());
 
-        const std::string url = settings_.scheme + "://localhost/" + config.url;
-        webkit_web_view_load_uri(native->view, url.c_str());
+        native->start_url = settings_.scheme + "://localhost/" + config.url;
+        webkit_web_view_load_uri(native->view, native->start_url.c_str());
         if (config.maximized) gtk_window_maximize(window);
         if (config.fullscreen) gtk_window_fullscreen(window);
         if (config.visible) {
@@ -348,7 +352,14 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        return FALSE;  // about:, data: and blob: frames; the main frame is held by the response check
+        // The decision does not tell the main frame from a frame, and documents such as about:blank
+        // come without a response to check: every other address is refused here. Left through: the
+        // page's own blobs (a download, or refused at its response) and a frame's inline document,
+        // which the main frame cannot keep (see on_load_changed).
+        const std::string own_blob = "blob:" + own;
+        if (g_str_has_prefix(uri, own_blob.c_str()) || g_str_equal(uri, kInlineFrameDocument)) return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
     }
 
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -358,9 +369,20 @@ private:
         if (native->window) gtk_widget_destroy(native->window);
     }
 
-    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* native = static_cast<NativeWindow*>(data);
-        if (event == WEBKIT_LOAD_COMMITTED) native->backend->host_->on_page_reset(native->label);
+        if (event != WEBKIT_LOAD_COMMITTED) return;
+        native->backend->host_->on_page_reset(native->label);
+        // A main frame that got off the program's pages anyway would stay without its bridge:
+        // it goes back to its own page.
+        const char* uri = webkit_web_view_get_uri(view);
+        const std::string own = native->backend->settings_.scheme + ":";
+        if (uri && g_str_has_prefix(uri, own.c_str())) return;
+        native->backend->post([backend = native->backend, label = native->label] {
+            const auto found = backend->windows_.find(label);
+            if (found == backend->windows_.end() || !found->second->view) return;
+            webkit_web_view_load_uri(found->second->view, found->second->start_url.c_str());
+        });
     }
 
     static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {

@@ -17,9 +17,9 @@ struct RecordingLink final : PageLink {
     };
     std::mutex mutex;
     std::vector<Sent> sent;
-    void deliver(const std::string& window, std::uint64_t id, Json message) override {
+    void deliver_text(const std::string& window, std::uint64_t id, std::string message) override {
         std::lock_guard lock(mutex);
-        sent.push_back({window, id, std::move(message)});
+        sent.push_back({window, id, Json::parse(message)});
     }
 };
 

@@ -87,6 +87,34 @@ TEST_F(FsFixture, CallsOutsideTheFolderAreRefusedAndChangeNothing) {
     EXPECT_FALSE(fs::exists(documents / "NotesOld"));
 }
 
+TEST_F(FsFixture, AWriteNeverGoesThroughALinkAtItsName) {
+    home.write("outside/private.txt", "outside");
+    home.write("Documents/Notes/sub/real.md", "inside");
+    fs::create_symlink(home / "outside/private.txt", documents / "Notes/out.md");
+    fs::create_symlink(home / "outside/absent.md", documents / "Notes/dangling.md");
+    fs::create_symlink(documents / "Notes/sub/real.md", documents / "Notes/alias.md");
+    for (const char* command : {"write_text_file", "write_file"}) {
+        for (const char* path : {"Notes/out.md", "Notes/dangling.md"}) {
+            Answer answer = fs_call(command, {{"path", path}, {"data", base64_encode("x")}, {"options", doc()}});
+            EXPECT_FALSE(answer.ok) << command << " " << path;
+            EXPECT_EQ(answer.error.rfind("forbidden path: ", 0), 0u) << command << " " << path << ": " << answer.error;
+        }
+    }
+    const auto content = [](const fs::path& path) {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_EQ(content(home / "outside/private.txt"), "outside");
+    EXPECT_FALSE(fs::exists(home / "outside/absent.md"));
+    EXPECT_TRUE(fs::is_symlink(documents / "Notes/out.md"));
+
+    // A link that stays inside is replaced by the file, and what it pointed to stays as it was.
+    ASSERT_TRUE(fs_call("write_text_file", {{"path", "Notes/alias.md"}, {"data", "nouveau"}, {"options", doc()}}).ok);
+    EXPECT_FALSE(fs::is_symlink(documents / "Notes/alias.md"));
+    EXPECT_EQ(content(documents / "Notes/alias.md"), "nouveau");
+    EXPECT_EQ(content(documents / "Notes/sub/real.md"), "inside");
+}
+
 TEST_F(FsFixture, RemovingAFolderNeverFollowsALinkOutOfIt) {
     home.write("outside/keep.txt", "keep");
     fs::create_directories(documents / "Notes/old");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "core/process_args.hpp"
 #include "core/single_instance_endpoint.hpp"
 #include "support/peer_process.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace orvanne::runtime;
 using namespace orvanne::runtime::testing;
@@ -29,10 +31,13 @@ std::string test_identifier() {
     return "org.example.si-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
 }
 
-// The endpoint of a test, with its socket and lock file removed at the end.
+// The endpoint of a test (where the peers find it, by default), with its socket and lock file
+// removed at the end.
 struct Endpoint {
+    explicit Endpoint(const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR"))
+        : path(single_instance_path(identifier, runtime_dir)) {}
     std::string identifier = test_identifier();
-    std::string path = single_instance_path(identifier);
+    std::string path;
     ~Endpoint() {
         ::unlink(path.c_str());
         ::unlink((path + ".lock").c_str());
@@ -69,9 +74,48 @@ Accepted accept_next(const EndpointClaim& claim, std::string& message) {
 
 }  // namespace
 
-TEST(SingleInstanceEndpoint, IsNamedAfterTheIdentifierInTmp) {
-    EXPECT_EQ(single_instance_path("fr.orvanne.notes"), "/tmp/fr_orvanne_notes_si.sock");
-    EXPECT_EQ(single_instance_path("org.my-app.x"), "/tmp/org_my_app_x_si.sock");
+TEST(SingleInstanceEndpoint, IsNamedAfterTheIdentifierInTmpWhenThereIsNoRuntimeFolder) {
+    EXPECT_EQ(single_instance_path("fr.orvanne.notes", nullptr), "/tmp/fr_orvanne_notes_si.sock");
+    EXPECT_EQ(single_instance_path("org.my-app.x", nullptr), "/tmp/org_my_app_x_si.sock");
+}
+
+TEST(SingleInstanceEndpoint, LiesInTheUsersPrivateRuntimeFolderWhenThereIsOne) {
+    const TempDir root;  // made with mode 0700
+    const std::string runtime = root.path().string();
+    const std::string open_folder = (root / "open").string();
+    const std::string others_folder = (root / "others").string();
+    const std::string file = (root / "file").string();
+    const std::string deep = (root / std::string(100, 'd')).string();
+    for (const auto& [folder, mode] : {std::pair{open_folder, 0755}, {others_folder, 0700}, {deep, 0700}}) {
+        std::filesystem::create_directory(folder);
+        ::chmod(folder.c_str(), static_cast<mode_t>(mode));
+    }
+    root.write("file", "");
+    const bool can_give_away = ::chown(others_folder.c_str(), kNobody, kNobody) == 0;
+
+    const std::string tmp = "/tmp/fr_orvanne_notes_si.sock";
+    struct Case {
+        std::string what;
+        std::optional<std::string> runtime_dir;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a private folder", runtime, runtime + "/fr_orvanne_notes_si.sock"},
+        {"with a trailing slash", runtime + "/", runtime + "/fr_orvanne_notes_si.sock"},
+        {"unset", std::nullopt, tmp},
+        {"empty", "", tmp},
+        {"relative", "relative/dir", tmp},
+        {"missing", runtime + "/missing", tmp},
+        {"a file", file, tmp},
+        {"a folder others may enter", open_folder, tmp},
+        {"another user's folder", others_folder, can_give_away ? tmp : others_folder + "/fr_orvanne_notes_si.sock"},
+        {"too long for a socket address", deep, tmp},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(single_instance_path("fr.orvanne.notes", c.runtime_dir ? c.runtime_dir->c_str() : nullptr),
+                  c.expected)
+            << c.what;
+    }
 }
 
 TEST(SingleInstanceMessage, CarriesTheDirectoryThenTheArgumentsSeparatedByNul) {
@@ -117,6 +161,38 @@ TEST(SingleInstance, ALaterLaunchHandsItsCommandLineToTheRunningProcessAndEndsWi
     first.close_input();
     EXPECT_EQ(first.exit_code(), 0);
     EXPECT_NE(::lstat(endpoint.path.c_str(), &info), 0) << "the socket is removed at exit";
+}
+
+TEST(SingleInstance, ALaunchMeetsTheRunningInstanceInItsRuntimeFolderWhateverLiesInTmp) {
+    const TempDir runtime;
+    const Endpoint in_tmp(nullptr);
+    const std::string& identifier = in_tmp.identifier;
+    const std::string path = single_instance_path(identifier, runtime.path().c_str());
+    ASSERT_EQ(std::filesystem::path(path).parent_path(), runtime.path());
+    // Something at the path in /tmp (another user's socket, a file) once made every launch a first one.
+    std::ofstream(in_tmp.path) << "not a socket";
+    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime.path().string()};
+
+    PeerProcess first({SINGLE_INSTANCE_PEER, identifier}, env);
+    ASSERT_EQ(first.line(), "listening");
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(S_ISVTX | 0600)) << "sticky, so the folder's clean-up spares it";
+    ASSERT_EQ(::lstat((path + ".lock").c_str(), &info), 0) << "the lock file lies beside the socket";
+    EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(S_ISVTX | 0600));
+
+    PeerProcess second({SINGLE_INSTANCE_PEER, identifier, "b.md"}, env);
+    EXPECT_EQ(second.exit_code(), 0) << "the later launch handed over instead of running";
+    const auto received = first.line();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(Json::parse(*received)["args"], Json::array({SINGLE_INSTANCE_PEER, identifier, "b.md"}));
+
+    first.close_input();
+    EXPECT_EQ(first.exit_code(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::ifstream kept(in_tmp.path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a socket");
 }
 
 TEST(SingleInstance, AProgramRunToItsExitEndsAndRemovesTheSocketThoughBlockingWorkStillRuns) {

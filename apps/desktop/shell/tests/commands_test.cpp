@@ -78,18 +78,20 @@ TEST(TakeOpenedFile, DeliversThePendingFileOnceAndNullAfterwards) {
     Answer first = app.call("take_opened_file");
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.value, (Json{{"name", "note.md"}, {"path", "docs/note.md"}, {"content", content}}));
+    EXPECT_EQ(first.wire, "{\"ok\":true,\"value\":" + opened_file_json({"note.md", "docs/note.md", content}) + "}")
+        << "the page receives the keys in the order name, path, content";
     EXPECT_EQ(app.call("take_opened_file").value, nullptr);
     EXPECT_EQ(app.call("take_opened_file").value, nullptr);
 }
 
 TEST(TakeOpenedFile, AnswersNullWhenNothingIsPendingOrTheLockIsPoisoned) {
     PendingOpen empty;
-    EXPECT_EQ(take_opened_file(empty), nullptr);
+    EXPECT_EQ(take_opened_file(empty), "null");
 
     PendingOpen poisoned;
     poisoned.store({"a.md", "a.md", "x"});
     EXPECT_THROW(poisoned.with_lock([](auto&) { throw std::runtime_error("holder failed"); }), std::runtime_error);
-    EXPECT_EQ(take_opened_file(poisoned), nullptr);
+    EXPECT_EQ(take_opened_file(poisoned), "null");
     EXPECT_FALSE(poisoned.store({"b.md", "b.md", "y"}));
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <future>
 
 #include "lib/invoke_handler.hpp"
 #include "lib/launch_files.hpp"
@@ -26,6 +30,21 @@ public:
 private:
     std::filesystem::path old_;
 };
+
+// Runs `work`, which must not wait on the pipe at `fifo`; a call that waits there anyway is
+// released by a writer (so that the test ends) and fails the test.
+template <typename F>
+auto without_waiting_on(const std::filesystem::path& fifo, F work) {
+    auto running = std::async(std::launch::async, work);
+    if (running.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "waited on the pipe " << fifo;
+        // A writer that comes and goes ends the wait in open and then the read.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+        running.wait();
+    }
+    return running.get();
+}
 
 std::optional<std::string> chosen_name(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/orvanne-notes");
@@ -95,6 +114,60 @@ TEST(FindOpenedFile, ReadsTheFirstChosenFileWholeAndKeepsTheArgumentAsGiven) {
     }
 }
 
+TEST(FindOpenedFile, OpensOnlyARegularFileWithinTheSizeLimitAndNeverWaits) {
+    TempDir dir;
+    dir.write("target.txt", "# Cible\n");
+    const InDirectory here(dir.path());
+    ASSERT_EQ(::mkfifo("pipe.md", 0600), 0);
+    std::filesystem::create_symlink("target.txt", "link.md");
+    std::filesystem::create_symlink("pipe.md", "pipe-link.md");
+    std::filesystem::create_symlink("/dev/null", "null.md");
+    for (const auto& [name, size] : {std::pair{"limit.md", kMaxOpenedFileBytes}, {"big.md", kMaxOpenedFileBytes + 1}}) {
+        dir.write(name, "");
+        std::filesystem::resize_file(name, size);  // sparse: NUL bytes are UTF-8 text
+    }
+    struct Case {
+        std::string arg;
+        std::optional<std::size_t> content_size;  // nothing: nothing opens
+    };
+    const Case cases[] = {
+        {"link.md", 8},                    // a link to a regular file is followed
+        {"pipe.md", std::nullopt},          // a pipe nobody writes to
+        {"pipe-link.md", std::nullopt},
+        {"null.md", std::nullopt},          // a device
+        {"limit.md", kMaxOpenedFileBytes},
+        {"big.md", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto file = without_waiting_on(dir / "pipe.md", [&] { return find_opened_file({"prog", c.arg, "link.md"}); });
+        EXPECT_EQ(file ? std::optional(file->content.size()) : std::nullopt, c.content_size) << c.arg;
+        if (file) {
+            EXPECT_EQ(file->name, c.arg);
+        }
+    }
+}
+
+TEST(LaunchFiles, ALaterLaunchNamingAPipeNeitherWaitsNorStopsTheLaunchesAfterIt) {
+    TempDir dir;
+    dir.write("n.md", "# Note\n");
+    const InDirectory here(dir.path());
+    ASSERT_EQ(::mkfifo("pipe.md", 0600), 0);
+    AppBuilder builder;
+    builder.manage(std::make_shared<PendingOpen>()).invoke_handler(invoke_handler);
+    TestApp app(std::move(builder));
+    ASSERT_TRUE(app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 5}}).ok);
+
+    without_waiting_on(dir / "pipe.md", [&] { on_second_instance(app.app(), {"/other/orvanne-notes", "pipe.md"}, "/"); });
+    on_second_instance(app.app(), {"/other/orvanne-notes", "n.md"}, "/");
+    app.backend().drain(3);
+    std::vector<Json> payloads;
+    for (const auto& delivery : app.backend().deliveries()) {
+        if (delivery.callback_id == 5) payloads.push_back(delivery.message["payload"]);
+    }
+    EXPECT_EQ(payloads, (std::vector<Json>{{{"name", "n.md"}, {"path", "n.md"}, {"content", "# Note\n"}}}));
+    EXPECT_EQ(app.backend().focused_, (std::vector<std::string>{"main", "main"}));
+}
+
 TEST(LaunchFiles, ALaterLaunchSendsOpenedFileToThePagesAndFocusesTheMainWindow) {
     TempDir dir;
     dir.write("n.md", "# Note\n\"x\"\n");
@@ -102,17 +175,25 @@ TEST(LaunchFiles, ALaterLaunchSendsOpenedFileToThePagesAndFocusesTheMainWindow) 
     AppBuilder builder;
     builder.manage(std::make_shared<PendingOpen>()).invoke_handler(invoke_handler);
     TestApp app(std::move(builder));
-    ASSERT_TRUE(app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 41}}).ok);
+    const Answer listening =
+        app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 41}});
+    ASSERT_TRUE(listening.ok);
 
     on_second_instance(app.app(), {"/other/orvanne-notes", "--x", "n.md"}, "/elsewhere");
     on_second_instance(app.app(), {"/other/orvanne-notes"}, "/elsewhere");
     app.backend().drain(3);
 
     std::vector<Json> payloads;
+    std::vector<std::string> texts;
     for (const auto& delivery : app.backend().deliveries()) {
-        if (delivery.callback_id == 41) payloads.push_back(delivery.message["payload"]);
+        if (delivery.callback_id != 41) continue;
+        payloads.push_back(delivery.message["payload"]);
+        texts.push_back(delivery.text);
     }
     EXPECT_EQ(payloads, (std::vector<Json>{{{"name", "n.md"}, {"path", "n.md"}, {"content", "# Note\n\"x\"\n"}}}));
+    EXPECT_EQ(texts, std::vector<std::string>{R"({"event":"opened-file","id":)" + listening.value.dump() +
+                                              R"(,"payload":{"name":"n.md","path":"n.md","content":"# Note\n\"x\"\n"}})"})
+        << "the page receives the keys in the order name, path, content";
     EXPECT_EQ(app.backend().focused_, (std::vector<std::string>{"main", "main"}));
     EXPECT_EQ(app.call("take_opened_file").value, nullptr) << "a later launch's file does not wait in PendingOpen";
 }

@@ -51,6 +51,26 @@ TEST(SecretCommands, KeepValuesWholeIncludingEmptyOnesAndNulCharacters) {
     EXPECT_EQ(app.call("get_secret", {{"name", "vide"}}).value, "");
 }
 
+TEST(SecretCommands, RefuseANameThatIsEmptyOrHoldsANulAndLeaveTheOtherItemsAlone) {
+    TestApp app = shell_app();
+    ASSERT_TRUE(app.call("set_secret", {{"name", "a"}, {"value", "première"}}).ok);
+    const std::string with_nul("a\0b", 3);
+    for (const auto& [name, error] : std::vector<std::pair<std::string, std::string>>{
+             {with_nul, "Nom de secret invalide : il contient un caractère nul"},
+             {std::string("\0", 1), "Nom de secret invalide : il contient un caractère nul"},
+             {"", "Nom de secret vide"}}) {
+        for (const auto& [command, args] : std::vector<std::pair<std::string, Json>>{
+                 {"set_secret", {{"name", name}, {"value", "seconde"}}},
+                 {"get_secret", {{"name", name}}},
+                 {"delete_secret", {{"name", name}}}}) {
+            const Answer answer = app.call(command, args);
+            EXPECT_FALSE(answer.ok) << command << " " << name.size();
+            EXPECT_EQ(answer.error, error) << command << " " << name.size();
+        }
+    }
+    EXPECT_EQ(app.call("get_secret", {{"name", "a"}}).value, "première") << "\"a\\0b\" is not \"a\"";
+}
+
 TEST(SecretCommands, ItemsBelongToTheApplicationsService) {
     TestApp app = shell_app();
     ASSERT_TRUE(app.call("set_secret", {{"name", "sync-password"}, {"value", "à nous"}}).ok);
@@ -67,6 +87,13 @@ TEST(SecretCommands, RefuseMissingArgumentsBeforeTouchingTheStore) {
     EXPECT_EQ(app.call("set_secret", {{"name", "x"}}).error,
               "invalid args `value` for command `set_secret`: missing required key value");
     EXPECT_EQ(app.call("get_secret", {{"name", 3}}).error, "invalid args `name` for command `get_secret`: expected a string");
+}
+
+TEST(SecretCommandsWithoutService, RefuseAnInvalidNameBeforeReachingTheStore) {
+    TestApp app = shell_app();
+    EXPECT_EQ(app.call("set_secret", {{"name", std::string("a\0b", 3)}, {"value", "x"}}).error,
+              "Nom de secret invalide : il contient un caractère nul");
+    EXPECT_EQ(app.call("get_secret", {{"name", ""}}).error, "Nom de secret vide");
 }
 
 TEST(SecretCommandsWithoutService, RejectWithTheSystemsTextAndNeverTheValue) {

@@ -18,6 +18,7 @@ public:
         std::string window_label;
         std::uint64_t callback_id;
         Json message;
+        std::string text;  // the message as the page receives it
     };
 
     void post(std::function<void()> job) override {
@@ -38,7 +39,7 @@ public:
     }
     void deliver(const std::string& label, std::uint64_t id, std::string json) override {
         std::lock_guard lock(mutex_);
-        deliveries_.push_back({label, id, Json::parse(json)});
+        deliveries_.push_back({label, id, Json::parse(json), json});
     }
     bool focus_window(const std::string& label) override {
         focused_.push_back(label);

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace orvanne::runtime::testing {
 /// time limit; killed and reaped if the test leaves it running.
 class PeerProcess {
 public:
-    explicit PeerProcess(const std::vector<std::string>& argv) {
+    /// Starts `argv` with this process's environment, with the variables of `env` ("NAME=value") set over it.
+    explicit PeerProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -32,7 +35,17 @@ public:
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        if (::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+        std::vector<char*> variables;
+        for (const auto& e : env) variables.push_back(const_cast<char*>(e.c_str()));
+        for (char** e = environ; *e; ++e) {
+            const std::string_view name(*e, std::string_view(*e).find('='));
+            const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& set) {
+                return set.size() > name.size() && set.compare(0, name.size(), name) == 0 && set[name.size()] == '=';
+            });
+            if (!replaced) variables.push_back(*e);
+        }
+        variables.push_back(nullptr);
+        if (::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), variables.data()) != 0) pid_ = -1;
         ::posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);

@@ -52,6 +52,7 @@ struct Answer {
     bool ok = false;
     Json value;
     std::string error;
+    std::string wire;  // the answer as the page receives it
 };
 
 /// An application on the fake backend, with helpers to call commands as a page would.
@@ -79,7 +80,8 @@ public:
         auto promise = std::make_shared<std::promise<Answer>>();
         auto future = promise->get_future();
         Reply reply([promise](Outcome outcome) {
-            promise->set_value({outcome.ok, outcome.value, outcome.error});
+            Json value = outcome.value_text ? Json::parse(*outcome.value_text) : outcome.value;
+            promise->set_value({outcome.ok, std::move(value), outcome.error, reply_envelope(outcome)});
         });
         const Json message{{"token", token()}, {"cmd", command}, {"args", std::move(args)}};
         app_->on_page_call({window, url, message.dump(), std::move(reply)});

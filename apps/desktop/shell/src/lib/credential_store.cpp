@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kServiceAttribute = "service";
 constexpr const char* kAccountAttribute = "account";
 constexpr const char* kContentType = "text/plain";
+constexpr const char* kEmptyName = "Nom de secret vide";
+constexpr const char* kNulInName = "Nom de secret invalide : il contient un caractère nul";
 
 const SecretSchema* item_schema() {
     static const SecretSchema schema = {
@@ -44,7 +46,15 @@ runtime::Error store_error(const GError* error) {
 
 }  // namespace
 
+runtime::Status check_secret_name(std::string_view name) {
+    if (name.empty()) return runtime::fail(kEmptyName);
+    // The store takes names as C strings: "a\0b" would be the item "a".
+    if (name.find('\0') != std::string_view::npos) return runtime::fail(kNulInName);
+    return runtime::Done{};
+}
+
 runtime::Result<std::optional<std::string>> read_secret(const std::string& service, const std::string& account) {
+    if (auto valid = check_secret_name(account); !valid) return valid.error();
     GError* raw_error = nullptr;
     ValuePtr value(secret_password_lookup_binary_sync(item_schema(), nullptr, &raw_error, kServiceAttribute,
                                                       service.c_str(), kAccountAttribute, account.c_str(), nullptr));
@@ -59,6 +69,7 @@ runtime::Result<std::optional<std::string>> read_secret(const std::string& servi
 }
 
 runtime::Status write_secret(const std::string& service, const std::string& account, const std::string& value) {
+    if (auto valid = check_secret_name(account); !valid) return valid.error();
     ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), kContentType));
     const std::string label = service + " " + account;
     GError* raw_error = nullptr;
@@ -71,6 +82,7 @@ runtime::Status write_secret(const std::string& service, const std::string& acco
 }
 
 runtime::Status remove_secret(const std::string& service, const std::string& account) {
+    if (auto valid = check_secret_name(account); !valid) return valid.error();
     GError* raw_error = nullptr;
     secret_password_clear_sync(item_schema(), nullptr, &raw_error, kServiceAttribute, service.c_str(),
                                kAccountAttribute, account.c_str(), nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/result.hpp"
 
@@ -9,6 +10,10 @@ namespace orvanne::shell {
 // The user's secrets in the system's credential store (the Secret Service, through libsecret):
 // one item per secret, found by its service (the application identifier) and its account (the
 // secret's name). Calls block; a failure is the system's text, never the value.
+
+/// Whether a name can name an item: an empty name or one holding a NUL character is refused
+/// with a French text.
+runtime::Status check_secret_name(std::string_view name);
 
 /// The stored value, or nothing when no item exists or its data is not UTF-8 text.
 runtime::Result<std::optional<std::string>> read_secret(const std::string& service, const std::string& account);

@@ -33,7 +33,8 @@ void os_username(Invocation& call) { call.reply.resolve(Json(get_os_username()))
 
 void opened_file(Invocation& call) {
     auto state = call.app->state().get<PendingOpen>();
-    call.reply.resolve(state ? take_opened_file(*state) : Json(nullptr));
+    // Sent as text: the file's keys keep their order.
+    call.reply.resolve_text(state ? take_opened_file(*state) : "null");
 }
 
 // The program's commands.

@@ -48,7 +48,7 @@ std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args)
         if (arg.empty() || arg.front() == '-' || !runtime::is_valid_utf8(arg)) continue;
         const auto name = last_component(arg);
         if (!name || !names_markdown(*name)) continue;
-        auto content = runtime::fsops::read_file(arg);
+        auto content = runtime::fsops::read_regular_file(arg, kMaxOpenedFileBytes);
         if (!content || !runtime::is_valid_utf8(*content)) return std::nullopt;
         return OpenedFile{std::string(*name), arg, std::move(*content)};
     }
@@ -64,7 +64,7 @@ void load_launch_file(runtime::App& app) {
 void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string) {
     // The later launch's directory is not used: a relative path opens from this program's own.
     if (auto file = find_opened_file(args)) {
-        app.events().emit(kOpenedFileEvent, runtime::Json::parse(opened_file_json(*file)));
+        app.events().emit_text(kOpenedFileEvent, opened_file_json(*file));
     }
     app.focus_window(kMainWindow);
 }

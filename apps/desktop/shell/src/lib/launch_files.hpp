@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,14 @@ namespace orvanne::shell {
 /// The event that carries a later launch's Markdown file to the pages.
 inline constexpr const char* kOpenedFileEvent = "opened-file";
 
+/// The largest Markdown file a command line opens; a larger one is treated as unreadable.
+inline constexpr std::size_t kMaxOpenedFileBytes = 16 * 1024 * 1024;
+
 /// The Markdown file an argument list names: the first argument after the program path that is
 /// no option and whose name ends in ".md" or ".markdown" (any letter case), read whole as UTF-8.
-/// Nothing when none is named or that first one cannot be read as UTF-8 text.
+/// Nothing when none is named or that first one is no regular file (a link to one is followed),
+/// is larger than kMaxOpenedFileBytes or cannot be read as UTF-8 text; nothing here ever waits
+/// on a pipe or a device.
 std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args);
 
 /// The set-up hook: a Markdown file named on the launch's own command line goes into PendingOpen.

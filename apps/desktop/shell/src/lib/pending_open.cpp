@@ -2,15 +2,17 @@
 
 namespace orvanne::shell {
 
+namespace {
+
+std::string json_string(const std::string& text) {
+    return runtime::Json(text).dump(-1, ' ', false, runtime::Json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::string opened_file_json(const OpenedFile& file) {
-    runtime::Json object = runtime::Json::object();
-    object["name"] = file.name;
-    object["path"] = file.path;
-    object["content"] = file.content;
-    std::string out = "{\"name\":" + object["name"].dump(-1, ' ', false, runtime::Json::error_handler_t::replace);
-    out += ",\"path\":" + object["path"].dump(-1, ' ', false, runtime::Json::error_handler_t::replace);
-    out += ",\"content\":" + object["content"].dump(-1, ' ', false, runtime::Json::error_handler_t::replace) + "}";
-    return out;
+    return "{\"name\":" + json_string(file.name) + ",\"path\":" + json_string(file.path) +
+           ",\"content\":" + json_string(file.content) + "}";
 }
 
 bool PendingOpen::store(OpenedFile file) {

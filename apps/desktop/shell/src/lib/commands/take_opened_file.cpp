@@ -2,10 +2,10 @@
 
 namespace orvanne::shell {
 
-runtime::Json take_opened_file(PendingOpen& state) {
+std::string take_opened_file(PendingOpen& state) {
     const auto file = state.take();
-    if (!file) return nullptr;
-    return runtime::Json::parse(opened_file_json(*file));
+    if (!file) return "null";
+    return opened_file_json(*file);
 }
 
 }  // namespace orvanne::shell
