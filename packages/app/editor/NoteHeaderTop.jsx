@@ -1,10 +1,14 @@
-import { folderPath, updateNote } from '../workspace/store.js';
+import { folderPath } from '../workspace/store.js';
+import { toggleFavorite, togglePinned } from '../actions/note-actions.js';
+import { keyLabel } from '../platform/key-labels.js';
 import { CodeIcon, EllipsisIcon, EyeIcon, ImageIcon, PanelRightIcon, PinIcon, StarIcon } from '../ui/icons.jsx';
 import { formatSavedTime } from './saved-time.js';
 
 /** Horizontal offset of the note menu from the "more" button's right edge, and its gap below. */
 export const NOTE_MENU_OFFSET_X = 220;
 export const NOTE_MENU_GAP_Y = 6;
+/** The frame's shortcut that switches the view mode. */
+const VIEW_MODE_SHORTCUT = '⌘E';
 
 function ActionButton({ on = false, title, label, pressed, disabled, onClick, children }) {
   return (
@@ -41,7 +45,7 @@ export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen
       <div className="note-actions">
         <ActionButton
           on={source}
-          title={source ? 'Revenir au rendu (⌘E)' : 'Afficher le Markdown brut (⌘E)'}
+          title={`${source ? 'Revenir au rendu' : 'Afficher le Markdown brut'} (${keyLabel(VIEW_MODE_SHORTCUT)})`}
           label="Afficher le Markdown brut"
           pressed={source}
           onClick={() => onViewModeChange(source ? 'live' : 'source')}
@@ -55,7 +59,7 @@ export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen
           on={note.favorite}
           title={note.favorite ? 'Retirer des favoris' : 'Ajouter aux favoris'}
           label="Favori"
-          onClick={() => updateNote(note.id, { favorite: !note.favorite })}
+          onClick={() => toggleFavorite(note)}
         >
           <StarIcon filled={note.favorite} />
         </ActionButton>
@@ -63,7 +67,7 @@ export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen
           on={note.pinned}
           title={note.pinned ? 'Désépingler' : 'Épingler'}
           label="Épingler"
-          onClick={() => updateNote(note.id, { pinned: !note.pinned })}
+          onClick={() => togglePinned(note)}
         >
           <PinIcon filled={note.pinned} />
         </ActionButton>

@@ -1,39 +1,12 @@
 import { useEffect, useState } from 'react';
-import { deleteNote, downloadTextFile, exportNoteMarkdown, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
+import { folderPath, getNote, listFolders } from '../workspace/store.js';
 import { useWorkspaceVersion } from '../workspace/hooks.js';
 import { ContextMenu } from '../ui/ContextMenu.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
-import { confirmDialog } from '../ui/dialogs.js';
 import { NoteEditor } from './NoteEditor.jsx';
 import { NoteHeadColumn } from './NoteHeadColumn.jsx';
 import { NoteHeaderTop } from './NoteHeaderTop.jsx';
-import { noteMenuItems } from './note-menu.jsx';
-
-const UNTITLED = 'Sans titre';
-
-async function confirmAndDelete(note, onClose) {
-  const confirmed = await confirmDialog({
-    title: 'Supprimer la note ?',
-    message: `« ${note.title || UNTITLED} » sera supprimée définitivement, y compris sur les appareils synchronisés.`,
-    confirmLabel: 'Supprimer',
-    danger: true,
-  });
-  if (!confirmed) return;
-  deleteNote(note.id);
-  onClose?.();
-}
-
-function menuActions(note, onClose) {
-  return {
-    exportMarkdown() {
-      const file = exportNoteMarkdown(note.id);
-      if (file) downloadTextFile(file.filename, file.content);
-    },
-    moveTo: (folderId) => updateNote(note.id, { folderId }),
-    toggleArchived: () => updateNote(note.id, { archived: !note.archived }),
-    remove: () => confirmAndDelete(note, onClose),
-  };
-}
+import { noteViewMenuItems } from './note-view-menu.jsx';
 
 /** The screen of one open note: header, icon and title, then the editor. */
 export function NoteView({
@@ -88,7 +61,7 @@ export function NoteView({
       </div>
       {menu && (
         <ContextMenu
-          items={noteMenuItems(note, listFolders(), folderPath, menuActions(note, onClose))}
+          items={noteViewMenuItems(note, listFolders(), folderPath, { onDeleted: onClose })}
           x={menu.x}
           y={menu.y}
           onClose={() => setMenu(null)}

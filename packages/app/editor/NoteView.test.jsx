@@ -31,7 +31,10 @@ function show(noteId, props = {}) {
 }
 
 beforeEach(() => clearWorkspace());
-afterEach(() => mounted?.unmount());
+afterEach(() => {
+  mounted?.unmount();
+  vi.unstubAllGlobals();
+});
 
 describe('NoteView', () => {
   it('shows "Racine" with an empty tooltip for a note at the root, and the saved time', () => {
@@ -64,12 +67,16 @@ describe('NoteView', () => {
     expect($('[aria-label="Épingler"]').title).toBe('Désépingler');
   });
 
-  it('switches the view mode with the header button, and marks the body with the mode', () => {
+  it.each([
+    ['MacIntel', 'Revenir au rendu (⌘E)'],
+    ['Linux x86_64', 'Revenir au rendu (Ctrl+E)'],
+  ])('switches the view mode with the header button, and marks the body with the mode (platform %s)', (platform, title) => {
+    vi.stubGlobal('navigator', { platform, userAgent: '' });
     const id = createNote();
     const props = show(id, { viewMode: 'source' });
     const button = $('[aria-label="Afficher le Markdown brut"]');
     expect(button.getAttribute('aria-pressed')).toBe('true');
-    expect(button.title).toBe('Revenir au rendu (⌘E)');
+    expect(button.title).toBe(title);
     expect($('.note-body').className).toBe('note-body mode-source');
     click(button);
     expect(props.onViewModeChange).toHaveBeenCalledWith('live');

@@ -1,4 +1,5 @@
 import { AppIcon, Logo } from '../ui/Logo.jsx';
+import { shortcutLabel } from './shortcut-match.js';
 
 /** What the notes view shows when the active tab holds no existing note. */
 export function EmptyCard({ onNewNote, onOpenPalette }) {
@@ -12,10 +13,10 @@ export function EmptyCard({ onNewNote, onOpenPalette }) {
         <p>Vos notes, en Markdown, chez vous.</p>
         <div className="empty-actions">
           <button type="button" className="primary-btn" onClick={onNewNote}>
-            Nouvelle note <kbd>⌘N</kbd>
+            Nouvelle note <kbd>{shortcutLabel('newNote')}</kbd>
           </button>
           <button type="button" className="ghost-btn" onClick={onOpenPalette}>
-            Palette de commandes <kbd>⌘K</kbd>
+            Palette de commandes <kbd>{shortcutLabel('palette')}</kbd>
           </button>
         </div>
       </div>

@@ -1,14 +1,16 @@
 // The sign-out button of the plain web page comes with the web sign-in.
-import { FileTextIcon, GanttIcon, HouseIcon, KanbanIcon, SettingsIcon, VexloEyeIcon, WaypointsIcon } from '../ui/icons.jsx';
+import { isApplePlatform, keyLabel } from '../platform/key-labels.js';
+import { SettingsIcon, VexloEyeIcon } from '../ui/icons.jsx';
 import { LogoMark } from '../ui/Logo.jsx';
+import { SHORTCUT_LABELS } from './shortcut-match.js';
+import { VIEWS, viewTitle } from './views.js';
 
-const VIEW_BUTTONS = [
-  { id: 'home', title: 'Accueil', label: 'Accueil', Icon: HouseIcon },
-  { id: 'notes', title: 'Notes', label: 'Notes', Icon: FileTextIcon },
-  { id: 'kanban', title: 'Tableaux Kanban', label: 'Tableaux Kanban', Icon: KanbanIcon },
-  { id: 'gantt', title: 'Diagramme de Gantt', label: 'Diagramme de Gantt', Icon: GanttIcon },
-  { id: 'graph', title: 'Vue graphe (⇧⌘G)', label: 'Vue graphe', Icon: WaypointsIcon },
-];
+/** Vexlo's shortcut as the rail names it: on Apple systems both ⇧⌘J and Ctrl+Maj+J work. */
+function vexloKeys() {
+  const apple = SHORTCUT_LABELS.vexlo;
+  const pc = keyLabel(apple, false);
+  return isApplePlatform() ? `${apple} · ${pc}` : pc;
+}
 
 /** The vertical bar at the window's left edge that switches views. */
 export function LeftRail({ view, onSelectView, onOpenSettings, onOpenVexlo, showBrand = true }) {
@@ -19,21 +21,21 @@ export function LeftRail({ view, onSelectView, onOpenSettings, onOpenVexlo, show
           <LogoMark size="sm" />
         </div>
       )}
-      {VIEW_BUTTONS.map(({ id, title, label, Icon }) => (
+      {VIEWS.map((entry) => (
         <button
-          key={id}
+          key={entry.id}
           type="button"
-          className={view === id ? 'rail-btn active' : 'rail-btn'}
-          title={title}
-          aria-label={label}
-          aria-current={view === id}
-          onClick={() => onSelectView(id)}
+          className={view === entry.id ? 'rail-btn active' : 'rail-btn'}
+          title={viewTitle(entry)}
+          aria-label={entry.label}
+          aria-current={view === entry.id}
+          onClick={() => onSelectView(entry.id)}
         >
-          <Icon width={20} />
+          <entry.icon width={20} />
         </button>
       ))}
       <div className="spacer" />
-      <button type="button" className="rail-btn" title="Vexlo — IA d'exploitation du homelab (⇧⌘J · Ctrl+Maj+J)" aria-label="Ouvrir Vexlo" onClick={onOpenVexlo}>
+      <button type="button" className="rail-btn" title={`Vexlo — IA d'exploitation du homelab (${vexloKeys()})`} aria-label="Ouvrir Vexlo" onClick={onOpenVexlo}>
         <VexloEyeIcon />
       </button>
       <button type="button" className="rail-btn" title="Réglages" aria-label="Réglages" onClick={onOpenSettings}>

@@ -5,7 +5,10 @@ import { LeftRail } from './LeftRail.jsx';
 import { mountForTest } from '../ui/test-mount.js';
 
 let mounted;
-afterEach(() => mounted?.unmount());
+afterEach(() => {
+  mounted?.unmount();
+  vi.unstubAllGlobals();
+});
 
 function render(props = {}) {
   const handlers = { onSelectView: vi.fn(), onOpenSettings: vi.fn(), onOpenVexlo: vi.fn() };
@@ -17,7 +20,11 @@ const rail = () => document.querySelector('nav.left-rail');
 const buttons = () => [...rail().querySelectorAll('button.rail-btn')];
 
 describe('LeftRail', () => {
-  it('lists the five views, then the assistant service and the settings, the current view marked', () => {
+  it.each([
+    ['MacIntel', 'Vue graphe (⇧⌘G)', "Vexlo — IA d'exploitation du homelab (⇧⌘J · Ctrl+Maj+J)"],
+    ['Linux x86_64', 'Vue graphe (Ctrl+Maj+G)', "Vexlo — IA d'exploitation du homelab (Ctrl+Maj+J)"],
+  ])('lists the five views, then the assistant service and the settings, the current view marked (platform %s)', (platform, graphTitle, vexloTitle) => {
+    vi.stubGlobal('navigator', { platform, userAgent: '' });
     render({ view: 'kanban' });
     expect(rail().getAttribute('aria-label')).toBe('Navigation principale');
     expect(buttons().map((b) => [b.getAttribute('aria-label'), b.title, b.className, b.getAttribute('aria-current')])).toEqual([
@@ -25,8 +32,8 @@ describe('LeftRail', () => {
       ['Notes', 'Notes', 'rail-btn', 'false'],
       ['Tableaux Kanban', 'Tableaux Kanban', 'rail-btn active', 'true'],
       ['Diagramme de Gantt', 'Diagramme de Gantt', 'rail-btn', 'false'],
-      ['Vue graphe', 'Vue graphe (⇧⌘G)', 'rail-btn', 'false'],
-      ['Ouvrir Vexlo', "Vexlo — IA d'exploitation du homelab (⇧⌘J · Ctrl+Maj+J)", 'rail-btn', null],
+      ['Vue graphe', graphTitle, 'rail-btn', 'false'],
+      ['Ouvrir Vexlo', vexloTitle, 'rail-btn', null],
       ['Réglages', 'Réglages', 'rail-btn', null],
     ]);
     expect(rail().querySelector('.spacer').nextElementSibling.getAttribute('aria-label')).toBe('Ouvrir Vexlo');

@@ -1,6 +1,7 @@
 import { useRef } from 'react';
 import { CloseIcon, PlusIcon } from '../ui/icons.jsx';
 import { NoteIcon } from '../ui/NoteIcon.jsx';
+import { shortcutLabel } from './shortcut-match.js';
 import { useStripScroll } from './use-strip-scroll.js';
 
 const MIDDLE_BUTTON = 1;
@@ -51,7 +52,7 @@ export function NoteTabs({ tabs, active, onSelect, onClose, onAdd }) {
           </div>
         );
       })}
-      <button type="button" className="note-tabs-add" title="Nouvel onglet (⌘T)" aria-label="Nouvel onglet" onClick={onAdd}>
+      <button type="button" className="note-tabs-add" title={`Nouvel onglet (${shortcutLabel('newTab')})`} aria-label="Nouvel onglet" onClick={onAdd}>
         <PlusIcon width={14} />
       </button>
     </div>

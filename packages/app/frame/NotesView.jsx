@@ -6,11 +6,14 @@ import { EmptyCard } from './EmptyCard.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { NoteTabs } from './NoteTabs.jsx';
 import { PanelLeftIcon } from '../ui/icons.jsx';
+import { shortcutLabel } from './shortcut-match.js';
+import { useTabDescriptors } from './use-workspace-selection.js';
 
 /** The notes view: tabs over the open note (or the empty card), then the context panel. */
-export function NotesView({ frame, tabDescriptors, noteExists }) {
+export function NotesView({ frame }) {
   const ai = useAiSettings();
-  const { tabs, currentNoteId } = frame;
+  const tabDescriptors = useTabDescriptors(frame.tabs);
+  const { currentNoteId, currentNoteExists: noteExists } = frame;
   return (
     <>
       <main className="main">
@@ -18,7 +21,7 @@ export function NotesView({ frame, tabDescriptors, noteExists }) {
           <button
             type="button"
             className="icon-btn sidebar-reveal"
-            title="Afficher la barre latérale (⌘\)"
+            title={`Afficher la barre latérale (${shortcutLabel('sidebar')})`}
             aria-label="Afficher la barre latérale"
             onClick={() => frame.setSidebarVisible(true)}
           >
@@ -26,7 +29,7 @@ export function NotesView({ frame, tabDescriptors, noteExists }) {
           </button>
         )}
         <ErrorBoundary name="onglets" paneClass="error-boundary-inline">
-          <NoteTabs tabs={tabDescriptors} active={tabs.active} onSelect={tabs.selectTab} onClose={tabs.closeTab} onAdd={tabs.addTab} />
+          <NoteTabs tabs={tabDescriptors} active={frame.activeTab} onSelect={frame.selectTab} onClose={frame.closeTab} onAdd={frame.addTab} />
         </ErrorBoundary>
         <ErrorBoundary name="note" paneClass="note-view" resetKey={noteExists ? currentNoteId : null}>
           {noteExists ? (
@@ -34,26 +37,26 @@ export function NotesView({ frame, tabDescriptors, noteExists }) {
               noteId={currentNoteId}
               viewMode={frame.viewMode}
               onViewModeChange={frame.setViewMode}
-              onNavigate={tabs.openInActiveTab}
+              onNavigate={frame.openInActiveTab}
               onTagClick={frame.filterByTag}
-              onClose={tabs.clearActiveTab}
+              onClose={frame.clearActiveTab}
               rightPanelOpen={frame.rightPanelOpen}
-              onToggleRightPanel={frame.toggleRightPanel}
+              onToggleRightPanel={() => frame.setRightPanelOpen((open) => !open)}
               onEditorViewReady={frame.setEditorView}
             />
           ) : (
-            <EmptyCard onNewNote={frame.newNoteInActiveTab} onOpenPalette={frame.openPalette} />
+            <EmptyCard onNewNote={frame.newNoteInActiveTab} onOpenPalette={() => frame.openOverlay('palette')} />
           )}
         </ErrorBoundary>
         {noteExists && ai.enabled && ai.bubble && (
           <ErrorBoundary name="bulle de l'assistant" paneClass="error-boundary-inline">
-            <AiBubble onOpen={frame.openAiPanel} />
+            <AiBubble onOpen={() => frame.openOverlay('assistant')} />
           </ErrorBoundary>
         )}
       </main>
       {frame.rightPanelOpen && noteExists && (
         <ErrorBoundary name="panneau contexte" paneClass="right-panel" resetKey={currentNoteId}>
-          <ContextPanel noteId={currentNoteId} onNavigate={tabs.openInActiveTab} onTagClick={frame.filterByTag} onOutlineClick={frame.jumpToHeading} />
+          <ContextPanel noteId={currentNoteId} onNavigate={frame.openInActiveTab} onTagClick={frame.filterByTag} onOutlineClick={frame.jumpToHeading} />
         </ErrorBoundary>
       )}
     </>

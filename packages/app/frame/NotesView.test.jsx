@@ -29,28 +29,33 @@ afterEach(() => {
 });
 
 function frameFor(noteId) {
-  const tabs = { tabs: [noteId], active: 0, selectTab: vi.fn(), closeTab: vi.fn(), addTab: vi.fn(), openInActiveTab: vi.fn(), clearActiveTab: vi.fn() };
   return {
-    tabs,
+    tabs: [noteId],
+    activeTab: 0,
+    selectTab: vi.fn(),
+    closeTab: vi.fn(),
+    addTab: vi.fn(),
+    openInActiveTab: vi.fn(),
+    clearActiveTab: vi.fn(),
     currentNoteId: noteId,
+    currentNoteExists: true,
     sidebarVisible: true,
     viewMode: 'live',
     setViewMode: vi.fn(),
     rightPanelOpen: true,
-    toggleRightPanel: vi.fn(),
+    setRightPanelOpen: vi.fn(),
     filterByTag: vi.fn(),
     setEditorView: vi.fn(),
     jumpToHeading: vi.fn(),
     newNoteInActiveTab: vi.fn(),
-    openPalette: vi.fn(),
-    openAiPanel: vi.fn(),
+    openOverlay: vi.fn(),
   };
 }
 
 describe('NotesView', () => {
   it('keeps the tabs and the open note when the context panel fails', () => {
     const id = createNote({ title: 'Toujours là', content: 'texte' });
-    mounted = mountForTest(<NotesView frame={frameFor(id)} tabDescriptors={[{ noteId: id, title: 'Toujours là' }]} noteExists />);
+    mounted = mountForTest(<NotesView frame={frameFor(id)} />);
     expect(document.querySelector('.note-title').value).toBe('Toujours là');
     expect(document.querySelector('.note-tab').title).toBe('Toujours là');
     const alert = document.querySelector('[role="alert"]');

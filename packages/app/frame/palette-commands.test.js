@@ -33,39 +33,49 @@ function frameOps(currentNoteId = null) {
     openImport: vi.fn(),
     setSidebarVisible: vi.fn(),
     setRightPanelOpen: vi.fn(),
-    setAiPanelOpen: vi.fn(),
-    setVexloPanelOpen: vi.fn(),
+    openOverlay: vi.fn(),
+    toggleOverlay: vi.fn(),
   };
 }
+
+/** A platform for the key labels: Apple systems show glyphs, others Ctrl, Maj and Alt. */
+const PLATFORMS = [
+  ['an Apple system', 'MacIntel', 0],
+  ['another system', 'Linux x86_64', 1],
+];
 
 const ids = (commands) => commands.map((c) => c.id);
 const command = (commands, id) => commands.find((c) => c.id === id);
 
 beforeEach(() => clearWorkspace());
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
 
 describe('buildPaletteCommands', () => {
-  it('lists the commands in order with their labels and shortcuts; the note commands only with a note id in the tab', () => {
+  it.each(PLATFORMS)('lists the commands in order with their labels and shortcuts on %s; the note commands only with a note id in the tab', (_, platform, form) => {
+    vi.stubGlobal('navigator', { platform, userAgent: '' });
     const none = buildPaletteCommands(frameOps(null));
     expect(ids(none)).toEqual(BASE_IDS);
     expect(none.map((c) => [c.label, c.shortcut])).toEqual([
-      ['Nouvelle note', '⌘N'],
+      ['Nouvelle note', ['⌘N', 'Ctrl+N'][form]],
       ['Nouveau dossier', undefined],
-      ['Afficher le Markdown brut / le rendu', '⌘E'],
-      ['Nouvel onglet', '⌘T'],
-      ['Ouvrir la vue graphe', '⇧⌘G'],
+      ['Afficher le Markdown brut / le rendu', ['⌘E', 'Ctrl+E'][form]],
+      ['Nouvel onglet', ['⌘T', 'Ctrl+T'][form]],
+      ['Ouvrir la vue graphe', ['⇧⌘G', 'Ctrl+Maj+G'][form]],
       ['Basculer thème clair / sombre', undefined],
-      ['Afficher / masquer la barre latérale', '⌘\\'],
+      ['Afficher / masquer la barre latérale', ['⌘\\', 'Ctrl+\\'][form]],
       ['Afficher / masquer le panneau contexte', undefined],
       ['Importer des fichiers Markdown…', undefined],
       ['Réglages…', undefined],
-      ["Parler à Vexlo (IA d'exploitation du homelab)", '⇧⌘J'],
+      ["Parler à Vexlo (IA d'exploitation du homelab)", ['⇧⌘J', 'Ctrl+Maj+J'][form]],
       ["Réglages de l'intelligence artificielle…", undefined],
     ]);
     // A tab whose note was deleted still holds its id: the note commands stay.
     const withNote = buildPaletteCommands(frameOps('deleted-note'));
     expect(ids(withNote)).toEqual([...BASE_IDS, 'ai-assistant', 'export-note']);
-    expect(command(withNote, 'ai-assistant')).toMatchObject({ label: 'Assistant IA — reformuler, corriger…', shortcut: '⌘J' });
+    expect(command(withNote, 'ai-assistant')).toMatchObject({ label: 'Assistant IA — reformuler, corriger…', shortcut: ['⌘J', 'Ctrl+J'][form] });
     expect(command(withNote, 'export-note').label).toBe('Exporter la note courante en .md');
   });
 
@@ -82,9 +92,10 @@ describe('buildPaletteCommands', () => {
     command(commands, 'settings-ai').run();
     expect(ops.openSettings).toHaveBeenLastCalledWith('ai');
     command(commands, 'vexlo').run();
-    expect(ops.setVexloPanelOpen).toHaveBeenCalledWith(true);
+    expect(ops.openOverlay).toHaveBeenLastCalledWith('vexlo');
     command(commands, 'ai-assistant').run();
-    expect(ops.setAiPanelOpen).toHaveBeenCalledWith(true);
+    expect(ops.openOverlay).toHaveBeenLastCalledWith('assistant');
+    expect(ops.toggleOverlay).not.toHaveBeenCalled();
     command(commands, 'import').run();
     expect(ops.openImport).toHaveBeenCalled();
     command(commands, 'sidebar').run();

@@ -1,16 +1,29 @@
 /** Which global shortcut a key press stands for. */
+import { keyLabel } from '../platform/key-labels.js';
 
-/** Display texts of the global shortcuts, as tooltips and palette rows show them. */
-export const SHORTCUT_LABELS = Object.freeze({
-  palette: '⌘K',
-  newNote: '⌘N',
-  viewMode: '⌘E',
-  vexlo: '⇧⌘J',
-  ai: '⌘J',
-  graph: '⇧⌘G',
-  newTab: '⌘T',
-  sidebar: '⌘\\',
-});
+/**
+ * The global shortcuts in the order a key press is tested: the id that commands bind to, the
+ * display text in Apple glyphs, and the test on the lower-cased key and the Shift key.
+ * ⌘J (`needsAi`) counts only in a build with the AI features.
+ */
+export const SHORTCUTS = Object.freeze([
+  { id: 'palette', label: '⌘K', test: (key, shift) => key === 'k' || (key === 'p' && !shift) },
+  { id: 'newNote', label: '⌘N', test: (key, shift) => key === 'n' && !shift },
+  { id: 'viewMode', label: '⌘E', test: (key) => key === 'e' },
+  { id: 'vexlo', label: '⇧⌘J', test: (key, shift) => key === 'j' && shift },
+  { id: 'ai', label: '⌘J', needsAi: true, test: (key) => key === 'j' },
+  { id: 'graph', label: '⇧⌘G', test: (key, shift) => key === 'g' && shift },
+  { id: 'newTab', label: '⌘T', test: (key) => key === 't' },
+  { id: 'sidebar', label: '⌘\\', test: (key) => key === '\\' },
+]);
+
+/** Display texts of the global shortcuts in Apple glyphs, by shortcut id. */
+export const SHORTCUT_LABELS = Object.freeze(Object.fromEntries(SHORTCUTS.map(({ id, label }) => [id, label])));
+
+/** The display text of a shortcut on this platform: "⇧⌘G" on Apple systems, "Ctrl+Maj+G" elsewhere. */
+export function shortcutLabel(id) {
+  return keyLabel(SHORTCUT_LABELS[id]);
+}
 
 /**
  * AltGr types characters: browsers report it as the AltGraph modifier, and on keyboards where it
@@ -22,22 +35,14 @@ function typedWithAltGr(event) {
 }
 
 /**
- * The shortcut of a keydown event: one of the keys of `SHORTCUT_LABELS`, or null when the press
- * is no shortcut (no Command or Control key, a character typed with AltGr, any other key).
- * Tested in a fixed order; ⌘J counts only while `aiEnabled`.
+ * The shortcut id of a keydown event, or null when the press is no shortcut (no Command or
+ * Control key, a character typed with AltGr, any other key).
  */
 export function matchShortcut(event, { aiEnabled = true } = {}) {
   if (!event.metaKey && !event.ctrlKey) return null;
   if (typedWithAltGr(event)) return null;
   const key = String(event.key ?? '').toLowerCase();
   const shift = Boolean(event.shiftKey);
-  if (key === 'k' || (key === 'p' && !shift)) return 'palette';
-  if (key === 'n' && !shift) return 'newNote';
-  if (key === 'e') return 'viewMode';
-  if (key === 'j' && shift) return 'vexlo';
-  if (key === 'j' && aiEnabled) return 'ai';
-  if (key === 'g' && shift) return 'graph';
-  if (key === 't') return 'newTab';
-  if (key === '\\') return 'sidebar';
-  return null;
+  const found = SHORTCUTS.find((shortcut) => (aiEnabled || !shortcut.needsAi) && shortcut.test(key, shift));
+  return found?.id ?? null;
 }

@@ -12,10 +12,9 @@ function frameOps(view = 'home') {
     setView: vi.fn(),
     addTab: vi.fn(),
     toggleViewMode: vi.fn(),
-    setPaletteOpen: flag(),
     setSidebarVisible: flag(),
-    setAiPanelOpen: flag(),
-    setVexloPanelOpen: flag(),
+    toggleOverlay: vi.fn(),
+    openOverlay: vi.fn(),
   };
 }
 
@@ -28,17 +27,21 @@ beforeEach(() => clearWorkspace());
 describe('runShortcut', () => {
   it('flips the palette, the sidebar and the panels, preventing the default', () => {
     const ops = frameOps();
-    for (const [key, shift, setter] of [
-      ['k', false, 'setPaletteOpen'],
-      ['\\', false, 'setSidebarVisible'],
-      ['j', false, 'setAiPanelOpen'],
-      ['J', true, 'setVexloPanelOpen'],
+    for (const [key, shift, overlay] of [
+      ['k', false, 'palette'],
+      ['j', false, 'assistant'],
+      ['J', true, 'vexlo'],
     ]) {
       const event = keydown(key, { shiftKey: shift });
       expect(runShortcut(event, ops)).toBe(true);
       expect(event.preventDefault).toHaveBeenCalled();
-      expect(ops[setter]).toHaveReturnedWith(true);
+      expect(ops.toggleOverlay).toHaveBeenLastCalledWith(overlay);
     }
+    const event = keydown('\\');
+    expect(runShortcut(event, ops)).toBe(true);
+    expect(event.preventDefault).toHaveBeenCalled();
+    expect(ops.setSidebarVisible).toHaveReturnedWith(true);
+    expect(ops.openOverlay).not.toHaveBeenCalled();
   });
 
   it('creates a note at the root and opens it with Ctrl+N', () => {
@@ -70,7 +73,7 @@ describe('runShortcut', () => {
       expect(runShortcut(event, ops)).toBe(false);
       expect(event.preventDefault).not.toHaveBeenCalled();
     }
-    expect(ops.setPaletteOpen).not.toHaveBeenCalled();
+    expect(ops.toggleOverlay).not.toHaveBeenCalled();
     expect(ops.setSidebarVisible).not.toHaveBeenCalled();
   });
 });

@@ -1,10 +1,9 @@
 /** The frame's current view, kept in local storage. */
 
 export const VIEW_KEY = 'orvanne.view';
-export const VIEW_IDS = Object.freeze(['home', 'notes', 'kanban', 'gantt', 'graph']);
 export const DEFAULT_VIEW = 'home';
 
-/** The stored view id as it is (even one that is none of the five), else the home view. */
+/** The stored view id as it is (even one that is none of the views), else the home view. */
 export function loadView(storage = localStorage) {
   try {
     return storage.getItem(VIEW_KEY) ?? DEFAULT_VIEW;

@@ -1,5 +1,6 @@
 import { effectiveTheme, setPrefs, usePrefs } from '../prefs.js';
 import { CommandIcon, MoonIcon, SunIcon } from '../../ui/icons.jsx';
+import { shortcutLabel } from '../shortcut-match.js';
 
 /** The theme switch and the command palette button. */
 export function SidebarFooter({ onOpenPalette }) {
@@ -15,7 +16,7 @@ export function SidebarFooter({ onOpenPalette }) {
       >
         {dark ? <SunIcon /> : <MoonIcon />}
       </button>
-      <button type="button" className="icon-btn" title="Palette de commandes (⌘K)" aria-label="Palette de commandes" onClick={onOpenPalette}>
+      <button type="button" className="icon-btn" title={`Palette de commandes (${shortcutLabel('palette')})`} aria-label="Palette de commandes" onClick={onOpenPalette}>
         <CommandIcon />
       </button>
     </div>

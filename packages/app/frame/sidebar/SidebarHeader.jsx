@@ -1,6 +1,7 @@
 import { createFolder, createNote } from '../../workspace/store.js';
 import { FolderPlusIcon, PlusIcon } from '../../ui/icons.jsx';
 import { Logo } from '../../ui/Logo.jsx';
+import { shortcutLabel } from '../shortcut-match.js';
 import { askFolderName } from './ask-folder-name.js';
 import { SyncDot } from './SyncDot.jsx';
 import { useSyncStatus } from './sync-status-placeholder.js';
@@ -20,7 +21,7 @@ export function SidebarHeader({ onOpenNote }) {
         <SyncDot status={status} />
       </div>
       <div className="sidebar-header-actions">
-        <button type="button" className="icon-btn" title="Nouvelle note (⌘N)" aria-label="Nouvelle note" onClick={() => onOpenNote(createNote())}>
+        <button type="button" className="icon-btn" title={`Nouvelle note (${shortcutLabel('newNote')})`} aria-label="Nouvelle note" onClick={() => onOpenNote(createNote())}>
           <PlusIcon />
         </button>
         <button type="button" className="icon-btn" title="Nouveau dossier" aria-label="Nouveau dossier" onClick={askNewFolder}>

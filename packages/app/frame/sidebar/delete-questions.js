@@ -1,21 +1,9 @@
-/** The confirmations before a note, a folder with its content or a selection is deleted. */
-import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteNote, deleteSelection } from '../../workspace/store.js';
+/** The confirmations before a folder with its content or a selection is deleted. */
+import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteSelection } from '../../workspace/store.js';
 import { confirmDialog } from '../../ui/dialogs.js';
 import { folderAndNoteParts, folderContentParts } from './count-wording.js';
 
 const SYNCED_TOO = 'y compris sur les appareils synchronisés.';
-
-/** Asks, then deletes the note; resolves whether it was deleted. */
-export async function askDeleteNote(note) {
-  const confirmed = await confirmDialog({
-    title: 'Supprimer la note ?',
-    message: `« ${note.title || 'Sans titre'} » sera supprimée définitivement, ${SYNCED_TOO}`,
-    confirmLabel: 'Supprimer',
-    danger: true,
-  });
-  if (confirmed) deleteNote(note.id);
-  return confirmed;
-}
 
 /** Asks with the counts of the folder's subtree, then deletes it whole; resolves whether it was. */
 export async function askDeleteFolderTree(folder) {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createFolder, getNote, listFolders, listNotes, updateNote } from '../../workspace/store.js';
 import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
 import { installDialogSink } from '../../ui/dialogs.js';
-import { askDeleteFolderTree, askDeleteNote, askDeleteSelection } from './delete-questions.js';
+import { askDeleteFolderTree, askDeleteSelection } from './delete-questions.js';
 
 let asked;
 let answer;
@@ -53,22 +53,6 @@ describe('deletion questions', () => {
     expect(await askDeleteFolderTree({ id, name: 'Vide' })).toBe(false);
     expect(asked[0].message).toBe('« Vide » et tout son contenu (0 note) seront supprimés définitivement, y compris sur les appareils synchronisés.');
     expect(listFolders().map((f) => f.name)).toEqual(['Vide']);
-  });
-
-  it('asks about a note by its title, "Sans titre" when it has none', async () => {
-    const id = addNote('');
-    answer = false;
-    await askDeleteNote(getNote(id));
-    expect(question(asked[0])).toEqual({
-      title: 'Supprimer la note ?',
-      message: '« Sans titre » sera supprimée définitivement, y compris sur les appareils synchronisés.',
-      confirmLabel: 'Supprimer',
-      danger: true,
-    });
-    expect(getNote(id)).not.toBeNull();
-    answer = true;
-    await askDeleteNote(getNote(id));
-    expect(getNote(id)).toBeNull();
   });
 
   it('counts a selection over the selected folders’ subtrees, a note inside one counted once', async () => {

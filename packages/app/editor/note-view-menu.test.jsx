@@ -1,19 +1,23 @@
-import { describe, expect, it, vi } from 'vitest';
-import { noteMenuItems } from './note-menu.jsx';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { createFolder, createNote, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
+import { clearWorkspace } from '../workspace/test-fixture.js';
+import { noteViewMenuItems } from './note-view-menu.jsx';
 
-const folder = (i) => ({ id: `f${i}`, name: `Dossier ${String(i).padStart(2, '0')}` });
 const labels = (items) => items.map((item) => (item.separator ? '—' : item.label));
 
-function menu(note, folders) {
-  const actions = { exportMarkdown: vi.fn(), moveTo: vi.fn(), toggleArchived: vi.fn(), remove: vi.fn() };
-  const pathOf = (id) => (id === 'f1' ? ['Travail', 'Dossier 01'] : [folders.find((f) => f.id === id).name]);
-  return { items: noteMenuItems(note, folders, pathOf, actions), actions };
+function folders(count) {
+  const travail = createFolder('Travail');
+  for (let i = 1; i <= count; i += 1) createFolder(`Dossier ${String(i).padStart(2, '0')}`, i === 1 ? travail : null);
+  return listFolders().filter((folder) => folder.id !== travail);
 }
 
-describe('noteMenuItems', () => {
+beforeEach(() => clearWorkspace());
+
+describe('noteViewMenuItems', () => {
   it('offers "Racine" and the first seven folders by name, with their paths, when eleven exist', () => {
-    const folders = Array.from({ length: 11 }, (_, i) => folder(i + 1));
-    const { items, actions } = menu({ archived: false }, folders);
+    const shown = folders(11);
+    const id = createNote({ title: 'Plan', folderId: shown[3].id });
+    const items = noteViewMenuItems(getNote(id), shown, folderPath);
     expect(labels(items)).toEqual([
       'Historique des versions…',
       '—',
@@ -34,19 +38,24 @@ describe('noteMenuItems', () => {
       'Supprimer définitivement',
     ]);
     items[6].onClick();
+    expect(getNote(id).folderId).toBeNull();
     items[13].onClick();
-    expect(actions.moveTo.mock.calls).toEqual([[null], ['f7']]);
+    expect(getNote(id).folderId).toBe(shown[6].id);
     expect(items[5].onClick).toBeUndefined();
     expect(items[16].danger).toBe(true);
   });
 
   it('keeps "Racine" without the "Déplacer vers…" row when no folder exists, and offers to unarchive', () => {
-    const { items } = menu({ archived: true }, []);
+    const id = createNote({ title: 'Ancienne' });
+    updateNote(id, { archived: true });
+    const items = noteViewMenuItems(getNote(id), [], folderPath);
     expect(labels(items).slice(4)).toEqual(['—', 'Racine', '—', 'Désarchiver', 'Supprimer définitivement']);
+    items.find((item) => item.label === 'Désarchiver').onClick();
+    expect(getNote(id).archived).toBe(false);
   });
 
   it('shows the history and PDF rows disabled, saying they are not available yet', () => {
-    const { items } = menu({ archived: false }, []);
+    const items = noteViewMenuItems(getNote(createNote()), [], folderPath);
     const disabled = items.filter((item) => item.disabled);
     expect(disabled.map((item) => [item.label, item.title])).toEqual([
       ['Historique des versions…', 'Pas encore disponible'],
