@@ -1,15 +1,36 @@
 // Search, index updates and backlinks over a workspace of 10,000 notes of about 2 KB, each beside
-// the same work on a bare MiniSearch index (or a plain scan of every text). Prints figures.
+// the same work on a bare MiniSearch index with the same options (or a plain scan of every text),
+// measured in the same run. Prints figures, and checks that the results are the bare index's.
 // Run from the repository root: node bench/search.js
+import { execFileSync } from 'node:child_process';
 import { cpus, loadavg } from 'node:os';
+import { monitorEventLoopDelay } from 'node:perf_hooks';
+import { fileURLToPath } from 'node:url';
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
 import MiniSearch from 'minisearch';
+import * as Y from 'yjs';
+import { workspaceDoc } from '../packages/app/workspace/doc.js';
 import { getNoteContent, listNotes, setNoteContent, transact, createNote } from '../packages/app/workspace/store.js';
-import { rebuildSearchIndex, searchNotes, updateSearchIndex, SEARCH_INDEX_OPTIONS } from '../packages/app/workspace/search.js';
+import {
+  prepareSearchIndex,
+  rebuildSearchIndex,
+  searchIndexReady,
+  searchNotes,
+  updateSearchIndex,
+  whenSearchIndexReady,
+  SEARCH_INDEX_OPTIONS,
+} from '../packages/app/workspace/search.js';
 import { findBacklinks } from '../packages/app/workspace/links.js';
+import { noteFacts } from '../packages/app/workspace/note-facts.js';
+import { parseSearchQuery } from '../packages/app/workspace/search-query.js';
 import { extractTags } from '../packages/app/workspace/tags.js';
 import { extractWikiLinks } from '../packages/app/workspace/wikilinks.js';
+
+// The first search is measured in processes of its own (this file run with the phase's name),
+// each with nothing built yet and no other index in memory.
+const FIRST_SEARCH_PHASE = process.argv[2];
+const FIRST_QUERY = 'projet';
 
 const NOTE_COUNT = 10_000;
 const NOTE_BYTES = 2_000;
@@ -102,12 +123,66 @@ const { ms: createMs } = timeIt(() =>
 );
 const notes = listNotes();
 const totalBytes = notes.reduce((sum, n) => sum + getNoteContent(n.id).length, 0);
+// Every build finds the notes' tags already extracted, as after the tag tree at start; the bare
+// index gets them prepared.
+for (const n of notes) noteFacts(n.id);
+
+// The longest task while `run` goes on, read from the event loop's delays (1 ms resolution).
+async function longestTask(run) {
+  const delays = monitorEventLoopDelay({ resolution: 1 });
+  delays.enable();
+  const start = performance.now();
+  await run();
+  const wall = performance.now() - start;
+  delays.disable();
+  return { wall, longest: delays.max / 1e6 };
+}
+
+const FIRST_SEARCH_PHASES = {
+  // As it was: the first search builds the whole index in the keystroke's task.
+  keystroke: async () => ({ ms: timeIt(() => searchNotes(FIRST_QUERY)).ms }),
+  // The bare index built and searched in one task.
+  bare: async () => ({
+    ms: timeIt(() => {
+      const index = new MiniSearch(SEARCH_INDEX_OPTIONS);
+      index.addAll(notes.map((n) => ({ id: n.id, title: n.title, content: getNoteContent(n.id), tags: noteFacts(n.id).tags })));
+      return index.search(FIRST_QUERY).slice(0, 50);
+    }).ms,
+  }),
+  // As the sidebar does now: the index built in idle slices after start, then searched.
+  idle: async () => {
+    const build = await longestTask(async () => {
+      prepareSearchIndex();
+      while (!searchIndexReady()) await new Promise((resolve) => setTimeout(resolve, 5));
+    });
+    const first = timeIt(() => searchNotes(FIRST_QUERY)).ms;
+    const second = timeIt(() => searchNotes('réunion')).ms;
+    return { ...build, first, second };
+  },
+  // A search typed at once: the slices run back to back until its results.
+  typed: async () => {
+    let results = 0;
+    const build = await longestTask(async () => {
+      const start = performance.now();
+      prepareSearchIndex();
+      await whenSearchIndexReady();
+      searchNotes(FIRST_QUERY);
+      results = performance.now() - start;
+    });
+    return { ...build, results };
+  },
+};
+if (FIRST_SEARCH_PHASE) {
+  console.log(JSON.stringify(await FIRST_SEARCH_PHASES[FIRST_SEARCH_PHASE]()));
+  process.exit(0);
+}
+
 console.log(`load average ${loadavg().map((x) => x.toFixed(1)).join(' ')} on ${cpus().length} processors`);
 console.log(`workspace: ${notes.length} notes, ${(totalBytes / notes.length).toFixed(0)} characters each on average (created in ${ms(createMs)})`);
 console.log('');
 console.log(`${'operation'.padEnd(44)} ${'ours'.padStart(12)} ${'bare'.padStart(12)} ${'ratio'.padStart(8)}`);
+console.log('(bare: a plain MiniSearch index with the same options, or a plain scan, in this run)');
 
-// Building the index: ours reads the workspace and extracts tags; bare gets prepared documents.
 const bareDocs = notes.map((n) => {
   const content = getNoteContent(n.id);
   return { id: n.id, title: n.title, content, tags: extractTags(content) };
@@ -117,6 +192,7 @@ function bareIndex() {
   index.addAll(bareDocs);
   return index;
 }
+
 collectGarbage();
 const { ms: bareBuildMs } = timeIt(bareIndex);
 collectGarbage();
@@ -124,7 +200,10 @@ const { ms: buildMs } = timeIt(() => rebuildSearchIndex());
 collectGarbage();
 const bare = bareIndex();
 collectGarbage();
-row('build the index (10,000 notes)', buildMs, bareBuildMs);
+
+console.log('');
+console.log('Building the index');
+row('build the index (10,000 notes), at once', buildMs, bareBuildMs);
 
 // 200 varied queries as people type them: common and rare words, prefixes of three to six
 // characters, near spellings, two words, title words; the one- and two-character prefixes of the
@@ -177,12 +256,26 @@ function latencies(queries) {
   return { ours, theirs };
 }
 
+// The results the sidebar shows against the bare index's: ids, order and scores.
+function sameResults(q) {
+  const ours = searchNotes(q).map((r) => [r.note.id, r.score]);
+  const theirs = bareSearch(q).map((r) => [r.id, r.score]);
+  return JSON.stringify(ours) === JSON.stringify(theirs);
+}
+
+const textLength = (q) => parseSearchQuery(q).text.length;
+const all = { ours: [], theirs: [], queries: [] };
+console.log('');
+console.log('Searching');
 for (const [label, queries] of [
   ['query without "#tag"', plainQueries],
   ['query with "#tag"', tagQueries],
   ['1- or 2-character prefix', shortQueries],
 ]) {
   const { ours, theirs } = latencies(queries);
+  all.ours.push(...ours);
+  all.theirs.push(...theirs);
+  all.queries.push(...queries);
   row(`${label}: median`, median(ours), median(theirs));
   row(`${label}: p99`, p99(ours), p99(theirs));
   row(`${label}: worst`, Math.max(...ours), Math.max(...theirs));
@@ -195,8 +288,18 @@ for (const [label, queries] of [
     });
   }
 }
+const long = (xs) => xs.filter((_, i) => textLength(all.queries[i]) >= 3);
+row('every query of 3 characters or more: median', median(long(all.ours)), median(long(all.theirs)));
+row('  p99', p99(long(all.ours)), p99(long(all.theirs)));
+row('every query: median', median(all.ours), median(all.theirs));
+const checked = [...plainQueries, ...tagQueries.filter((q) => textLength(q) > 0), ...shortQueries];
+const same = checked.filter(sameResults).length;
+console.log(`${'results identical to the bare index'.padEnd(44)} ${String(same).padStart(12)} of ${checked.length} queries`);
+if (same !== checked.length) process.exitCode = 1;
 
 // One note changes: our observers mark it, the update re-indexes it alone.
+console.log('');
+console.log('Keeping the index current; backlinks');
 const UPDATE_ROUNDS = 50;
 const updateTimes = [];
 const bareUpdateTimes = [];
@@ -234,3 +337,129 @@ row('findBacklinks, later calls (median)', median(warm), median(scans));
 const edited = pick(notes);
 setNoteContent(edited.id, `${getNoteContent(edited.id)} [[${target.title}]]`);
 row('findBacklinks after one note changed', timeIt(() => findBacklinks(target.id, target.title)).ms, median(scans));
+
+const phase = (name) => JSON.parse(execFileSync(process.execPath, [fileURLToPath(import.meta.url), name], { encoding: 'utf8', maxBuffer: 1 << 20 }).trim().split('\n').at(-1));
+const keystroke = phase('keystroke');
+const bareFirst = phase('bare');
+const idle = phase('idle');
+const typed = phase('typed');
+console.log('');
+console.log('The first search, each in a fresh process (bare: the bare index built and searched in one task)');
+row('first search as it was: its one task', keystroke.ms, bareFirst.ms);
+row('index built in idle slices: longest task', idle.longest, bareFirst.ms);
+console.log(`${'  slices over after'.padEnd(44)} ${ms(idle.wall).padStart(12)}`);
+row('  then the first search', idle.first, bareFirst.ms);
+row('  and a second one', idle.second, bareFirst.ms);
+row('search typed at start: longest task', typed.longest, bareFirst.ms);
+row('  its results after', typed.results, bareFirst.ms);
+
+// The built page with this workspace stored, typed into as a person types (about 8 keys a
+// second): the page's long tasks, read by a PerformanceObserver from before the page's scripts.
+const TYPING_DELAY_MS = 120;
+const WORKSPACE_DB = 'orvanne-notes-workspace';
+
+// Writes the update into the page origin's workspace database, as the app's persistence lays it out.
+async function storeWorkspace(page, url, update) {
+  await page.route(`${url}__bench/**`, (route) =>
+    route.fulfill(
+      route.request().url().endsWith('/seed')
+        ? { contentType: 'text/html', body: '<!doctype html><title>seed</title>' }
+        : { contentType: 'application/octet-stream', body: Buffer.from(update) },
+    ),
+  );
+  await page.goto(`${url}__bench/seed`);
+  await page.evaluate(
+    async ([dbName, updateUrl]) => {
+      const bytes = new Uint8Array(await (await fetch(updateUrl)).arrayBuffer());
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(dbName);
+        request.onupgradeneeded = () => {
+          request.result.createObjectStore('updates', { autoIncrement: true });
+          request.result.createObjectStore('custom');
+        };
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('updates', 'readwrite');
+        tx.objectStore('updates').add(bytes);
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+      db.close();
+    },
+    [WORKSPACE_DB, `${url}__bench/update.bin`],
+  );
+  await page.unroute(`${url}__bench/**`);
+}
+
+// Types `text` into the search box; resolves with the long tasks from the first key until the
+// results show, and the time from the first key to them.
+async function typeQuery(page, text) {
+  const box = page.getByRole('searchbox', { name: 'Recherche plein texte' });
+  await box.click();
+  const start = await page.evaluate(() => performance.now());
+  await page.keyboard.type(text, { delay: TYPING_DELAY_MS });
+  const shown = await page
+    .waitForFunction(() => /résultat/.test(document.querySelector('.sidebar-scroll .section-title')?.textContent ?? '') && performance.now(), null, {
+      polling: 'raf',
+      timeout: 180_000,
+    })
+    .then((handle) => handle.jsonValue());
+  // A long task is reported once it ends: the frame after the results lets the last one in.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const tasks = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([, length]) => length), start);
+  return { longest: Math.max(0, ...tasks), over100: tasks.filter((t) => t > 100).length, afterFirstKey: shown - start };
+}
+
+async function typingInThePage() {
+  let browser;
+  try {
+    const { launchBrowser, DIST } = await import('../tests/e2e/support/browser.js');
+    const { startServer } = await import('../scripts/server/server.js');
+    browser = await launchBrowser();
+    const served = await startServer({ root: DIST, port: 0 });
+    const { url } = served;
+    try {
+      const page = await browser.context.newPage();
+      await storeWorkspace(page, url, Y.encodeStateAsUpdate(workspaceDoc));
+      await page.addInitScript(() => {
+        localStorage.setItem('orvanne.view', 'notes');
+        window.benchLongTasks = [];
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
+        }).observe({ type: 'longtask', buffered: true });
+      });
+      await page.goto(url);
+      await page.locator('.sidebar .tree-item.note').first().waitFor({ timeout: 180_000 });
+      const atStart = await typeQuery(page, FIRST_QUERY);
+      await page.getByRole('button', { name: 'Effacer la recherche' }).click();
+      await page.locator('.sidebar .tree-item.note').first().waitFor();
+      const ready = await typeQuery(page, 'réunion');
+      await page.close();
+      return { atStart, ready };
+    } finally {
+      await served.close();
+    }
+  } catch (err) {
+    return { error: err.message.split('\n')[0] };
+  } finally {
+    await browser?.close();
+  }
+}
+
+const typing = await typingInThePage();
+console.log('');
+console.log(`Typing in the search box of the built page, headless Chromium, ${notes.length} notes stored`);
+if (typing.error) {
+  console.log(`  skipped: ${typing.error}`);
+} else {
+  const bareTyped = Math.max(...['r', 'ré', 'réu', 'réun', 'réuni', 'réunio', 'réunion'].map((q) => timeIt(() => bare.search(q)).ms));
+  row(`"${FIRST_QUERY}" as the notes show: longest task`, typing.atStart.longest, bareFirst.ms);
+  console.log(`${'  tasks over 100 ms'.padEnd(44)} ${String(typing.atStart.over100).padStart(12)}`);
+  row('  results after the first key', typing.atStart.afterFirstKey, bareFirst.ms);
+  row('"réunion" with the index built: longest task', typing.ready.longest, bareTyped);
+  console.log(`${'  tasks over 100 ms'.padEnd(44)} ${String(typing.ready.over100).padStart(12)}`);
+  console.log('  (the browser reports tasks over 50 ms: 0 is none; bare: the bare index built and searched in one');
+  console.log('  task, then its slowest search of "r" to "réunion")');
+}

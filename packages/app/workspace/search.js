@@ -1,13 +1,17 @@
 /**
- * Full-text search over every note with "#tag" filters. The index is built once and then kept
- * current note by note: document observers mark the notes whose text or title changed, and the
- * next search re-indexes just those, so typing never rebuilds the whole index.
+ * Full-text search over every note with "#tag" filters. The index is built once, in idle time
+ * after start or at once when a search needs it first, and then kept current note by note:
+ * document observers mark the notes whose text or title changed, and the next search re-indexes
+ * just those (many at once, as when the stored workspace arrives, in idle time), so typing never
+ * rebuilds the whole index.
  */
 import MiniSearch from 'minisearch';
-import { getNote, getNoteContent, listNotes } from './notes.js';
+import { runInSlices } from './idle-slices.js';
+import { getNoteContent, getNoteText } from './notes.js';
 import { observeNoteChanges } from './note-changes.js';
 import { noteExcerpt, noteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';
+import { bestFirst, searchHits } from './search-index-adapter.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
 
 export const MAX_SEARCH_RESULTS = 50;
@@ -23,36 +27,130 @@ export const SEARCH_INDEX_OPTIONS = Object.freeze({
   },
 });
 
+// Up to this many characters of text left to index, a search indexes them at once (about 40 ms
+// at 2.5 MB a second); beyond, the sidebar waits for the slices to index them.
+const SYNC_INDEX_CHARACTERS = 100_000;
+// So many notes waiting at once (the stored workspace arriving, an import) are indexed in idle
+// time rather than by the next search; a few edited notes wait for the next search.
+const IDLE_BACKLOG_NOTES = 64;
+
 let searchIndex = null;
+// Notes whose entry is missing or out of date, in the order they are to be indexed.
 const stale = new Set();
 let watching = false;
+// The slices indexing the stale notes, and the promises waiting for them to finish.
+let drain = null;
+let waiters = [];
 // The index's hits for the last text, valid while the index is unchanged: a list re-rendered for
 // other reasons (a pin, an archive) filters them afresh without searching again.
 let lastHits = null;
+
+function markStale(id) {
+  stale.add(id);
+  if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES) scheduleDrain();
+}
 
 function watchChanges() {
   if (watching) return;
   watching = true;
   observeNoteChanges({
-    onText: (id) => stale.add(id),
+    onText: markStale,
     onRecord: (id, keys) => {
-      if (keys === null || keys.has('title')) stale.add(id);
+      if (keys === null || keys.has('title')) markStale(id);
     },
   });
 }
 
-function indexDocument(note) {
-  return { id: note.id, title: note.title, content: getNoteContent(note.id), tags: noteFacts(note.id).tags };
+const textLength = (id) => getNoteText(id)?.length ?? 0;
+
+// A note's document for the index, or null when the note is gone.
+function indexDocument(id) {
+  const entry = scanNote(id);
+  return entry && { id, title: entry.title, content: getNoteContent(id), tags: noteFacts(id).tags };
+}
+
+function indexNote(index, id) {
+  const document = indexDocument(id);
+  if (document) index.add(document);
+}
+
+function settleWaiters() {
+  const waiting = waiters;
+  waiters = [];
+  for (const resolve of waiting) resolve();
 }
 
 /** Builds the index afresh from every note, archived ones included. */
 export function rebuildSearchIndex() {
   watchChanges();
   const index = new MiniSearch(SEARCH_INDEX_OPTIONS);
-  index.addAll(listNotes().map(indexDocument));
+  for (const { id } of scanNotes()) indexNote(index, id);
   searchIndex = index;
   stale.clear();
   lastHits = null;
+  settleWaiters();
+}
+
+// An empty index with every note waiting: indexed in this order, the notes give the index that
+// `rebuildSearchIndex` gives.
+function startIndex() {
+  if (searchIndex) return;
+  watchChanges();
+  searchIndex = new MiniSearch(SEARCH_INDEX_OPTIONS);
+  for (const { id } of scanNotes()) stale.add(id);
+}
+
+// One note per step; the job ends when no note waits.
+function drainStep(job) {
+  startIndex();
+  const next = stale.values().next();
+  if (!next.done) updateSearchIndex(next.value);
+  if (stale.size > 0) return true;
+  if (drain === job) drain = null;
+  settleWaiters();
+  return false;
+}
+
+function scheduleDrain() {
+  if (drain) return drain;
+  const job = runInSlices(() => drainStep(job));
+  drain = job;
+  // A step that threw ends the job: the waiting notes wait for the next one.
+  job.done.then(() => {
+    if (drain !== job) return;
+    drain = null;
+    settleWaiters();
+  });
+  return job;
+}
+
+/** Starts building the index in idle time, unless it is built and current. */
+export function prepareSearchIndex() {
+  if (!searchIndex || stale.size > 0) scheduleDrain();
+}
+
+// Whether at most `limit` characters of text wait to be indexed.
+function backlogWithin(limit) {
+  let sum = 0;
+  const ids = searchIndex ? stale : scanNotes().map((entry) => entry.id);
+  for (const id of ids) {
+    sum += textLength(id);
+    if (sum > limit) return false;
+  }
+  return true;
+}
+
+/** Whether `searchNotes` answers now without a long build: little or nothing waits to be indexed. */
+export function searchIndexReady() {
+  return backlogWithin(SYNC_INDEX_CHARACTERS);
+}
+
+/** Resolves once no note waits to be indexed; the slices run without waiting for idle time. */
+export function whenSearchIndexReady() {
+  if (searchIndex && stale.size === 0) return Promise.resolve();
+  const done = new Promise((resolve) => waiters.push(resolve));
+  scheduleDrain().hurry();
+  return done;
 }
 
 /** Brings one note's entry up to date: re-indexed, added, or removed when the note is gone. */
@@ -61,14 +159,13 @@ export function updateSearchIndex(noteId) {
   stale.delete(noteId);
   lastHits = null;
   if (searchIndex.has(noteId)) searchIndex.discard(noteId);
-  const note = getNote(noteId);
-  if (note) searchIndex.add(indexDocument(note));
+  indexNote(searchIndex, noteId);
 }
 
 function hitsFor(text) {
   if (!searchIndex) rebuildSearchIndex();
   for (const id of [...stale]) updateSearchIndex(id);
-  if (lastHits?.text !== text) lastHits = { text, hits: searchIndex.search(text) };
+  if (lastHits?.text !== text) lastHits = { text, hits: searchHits(searchIndex, text) };
   return lastHits.hits;
 }
 
@@ -88,8 +185,9 @@ export function searchNotes(query, { includeArchived = false } = {}) {
       .slice(0, MAX_SEARCH_RESULTS)
       .map((entry) => result(entry, 1));
   }
+  // Only as many hits are ranked as are kept: the rest are never sorted.
   const results = [];
-  for (const hit of hitsFor(text)) {
+  for (const hit of bestFirst(hitsFor(text))) {
     const entry = scanNote(hit.id);
     if (entry && keep(entry)) results.push(result(entry, hit.score));
     if (results.length === MAX_SEARCH_RESULTS) break;

@@ -1,7 +1,8 @@
 import MiniSearch from 'minisearch';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { deleteNote, getNoteText, setNoteContent, transact, updateNote } from './store.js';
+import { createNote, deleteNote, getNote, getNoteText, listNotes, setNoteContent, transact, updateNote } from './store.js';
 import { rebuildSearchIndex, searchNotes } from './search.js';
+import { generateWorkspace, QUERIES, referenceIndex, referenceSearch } from './search-fixture.js';
 import { addNote, clearWorkspace } from './test-fixture.js';
 
 const titles = (results) => results.map((r) => r.note.title);
@@ -75,9 +76,11 @@ describe('searchNotes', () => {
 
 describe('the search index follows the workspace', () => {
   it('follows edits, renames, new and deleted notes without a rebuild', () => {
+    for (let i = 0; i < 10; i++) addNote(`Autre ${i}`, 'rien');
     const id = addNote('Courses', 'pommes');
     expect(titles(searchNotes('pommes'))).toEqual(['Courses']);
     const rebuilds = vi.spyOn(MiniSearch.prototype, 'addAll');
+    const added = vi.spyOn(MiniSearch.prototype, 'add');
 
     setNoteContent(id, 'poires #fruit');
     expect(searchNotes('pommes')).toEqual([]);
@@ -96,6 +99,8 @@ describe('the search index follows the workspace', () => {
     deleteNote(other);
     expect(titles(searchNotes('poires'))).toEqual(['Marché']);
     expect(rebuilds).not.toHaveBeenCalled();
+    const indexed = new Set(added.mock.calls.map(([document]) => document.id));
+    expect(indexed).toEqual(new Set([id, other]));
   });
 
   it('filters archiving at once, since it reads the notes fresh', () => {
@@ -113,3 +118,35 @@ describe('the search index follows the workspace', () => {
     expect(titles(searchNotes('mot')).sort()).toEqual(['Après', 'Avant']);
   });
 });
+
+describe('search results on a generated workspace', () => {
+  it('are those of the plain search: same notes, order, scores and snippets', () => {
+    generateWorkspace(300);
+    const reference = referenceIndex();
+    for (const [query, options] of QUERIES) {
+      expect({ query, options, results: searchNotes(query, options) }).toEqual({ query, options, results: referenceSearch(query, options, reference) });
+    }
+    const full = QUERIES.filter(([query]) => searchNotes(query).length === 50);
+    expect(full.length).toBeGreaterThan(3);
+  });
+
+  it('follow edits, renames, deletions and new notes made between searches', () => {
+    generateWorkspace(200);
+    const ids = listNotes().filter((n) => !n.archived).map((n) => n.id);
+    searchNotes('ra');
+    setNoteContent(ids[3], 'zéphyr quokka ramage');
+    getNoteText(ids[4]).insert(0, 'quokka ');
+    updateNote(ids[5], { title: 'Zéphyrine' });
+    deleteNote(ids[6]);
+    updateNote(ids[7], { archived: true });
+    createNote({ title: 'Quokkas', content: 'ramure #projet' });
+    // Re-indexed notes leave discarded entries behind, which weigh on the library's scores until
+    // searches drop them: the notes found are those of a fresh index, the scores need not be.
+    for (const query of ['quokka', 'zéphyr', 'zéph', 'ramage', '#projet quokka', '#projet ramu', 'brévo']) {
+      const found = (results) => results.map(({ note }) => note.id).sort();
+      expect({ query, found: found(searchNotes(query)) }).toEqual({ query, found: found(referenceSearch(query)) });
+    }
+    expect(titles(searchNotes('quokka')).sort()).toEqual([getNote(ids[3]).title, getNote(ids[4]).title, 'Quokkas'].sort());
+  });
+});
+

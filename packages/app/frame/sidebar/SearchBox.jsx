@@ -1,7 +1,13 @@
+import { useEffect } from 'react';
+import { prepareSearchIndex } from '../../workspace/search.js';
 import { CloseIcon, SearchIcon } from '../icons.jsx';
 
-/** The full-text search field, with a clear button while it holds text. */
+/**
+ * The full-text search field, with a clear button while it holds text. The index is built in idle
+ * time once the field shows, so that the first search finds it ready.
+ */
 export function SearchBox({ query, onQueryChange }) {
+  useEffect(() => prepareSearchIndex(), []);
   return (
     <div className="search-box">
       <SearchIcon className="search-icon" />

@@ -1,0 +1,80 @@
+import MiniSearch from 'minisearch';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+// Each test starts from a workspace and a search module of its own: no index built yet.
+let store;
+let search;
+let fixture;
+let added;
+beforeEach(async () => {
+  vi.resetModules();
+  store = await import('./store.js');
+  search = await import('./search.js');
+  fixture = await import('./search-fixture.js');
+  added = vi.spyOn(MiniSearch.prototype, 'add');
+});
+afterEach(() => vi.restoreAllMocks());
+
+// About 600,000 characters: several times what a search indexes at once.
+const generateLarge = (seed) => fixture.generateWorkspace(600, { seed, words: 300 });
+const liveIds = () => store.listNotes().filter((n) => !n.archived).map((n) => n.id);
+const titles = (results) => results.map((r) => r.note.title).sort();
+// The slices run in timer tasks queued one after the other: a task queued after the first one
+// runs between it and the second.
+const afterFirstSlice = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('the index built in idle time', () => {
+  it('is ready once its slices are done, and gives exactly the results of a rebuild', async () => {
+    generateLarge(3);
+    expect(search.searchIndexReady()).toBe(false);
+    search.prepareSearchIndex();
+    await search.whenSearchIndexReady();
+    expect(search.searchIndexReady()).toBe(true);
+    const queries = fixture.QUERIES.map(([query]) => query);
+    const built = queries.map((query) => search.searchNotes(query));
+    const reference = fixture.referenceIndex();
+    expect(built).toEqual(queries.map((query) => fixture.referenceSearch(query, {}, reference)));
+    search.rebuildSearchIndex();
+    expect(queries.map((query) => search.searchNotes(query))).toEqual(built);
+  });
+
+  it('gives the whole results to a search asked before its slices are done', async () => {
+    generateLarge(5);
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    expect(added).toHaveBeenCalled();
+    expect(search.searchIndexReady()).toBe(false);
+    const reference = fixture.referenceIndex();
+    for (const [query, options] of fixture.QUERIES) {
+      expect({ query, results: search.searchNotes(query, options) }).toEqual({ query, results: fixture.referenceSearch(query, options, reference) });
+    }
+  });
+
+  it('indexes many notes arriving at once (a stored workspace loading) without waiting for a search', async () => {
+    fixture.generateWorkspace(20);
+    search.rebuildSearchIndex();
+    generateLarge(11);
+    expect(search.searchIndexReady()).toBe(false);
+    await vi.waitFor(() => expect(search.searchIndexReady()).toBe(true), { timeout: 20_000 });
+    expect(search.searchNotes('mo ti')).toEqual(fixture.referenceSearch('mo ti'));
+  });
+
+  it('takes in notes changed, added and deleted while it is being built', async () => {
+    generateLarge(3);
+    const ids = liveIds();
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    expect(added).toHaveBeenCalled();
+    expect(search.searchIndexReady()).toBe(false);
+    store.setNoteContent(ids[0], 'quokka premier');
+    store.setNoteContent(ids.at(-1), 'quokka dernier');
+    store.updateNote(ids[2], { title: 'Zéphyrine' });
+    store.deleteNote(ids[1]);
+    store.createNote({ title: 'Nouvelle', content: 'quokka nouveau' });
+    await search.whenSearchIndexReady();
+    expect(titles(search.searchNotes('quokka'))).toEqual(titles(fixture.referenceSearch('quokka')));
+    expect(titles(search.searchNotes('quokka'))).toHaveLength(3);
+    expect(titles(search.searchNotes('zéphyrine'))).toEqual(['Zéphyrine']);
+    expect(search.searchNotes('ra').map((r) => r.note.id)).not.toContain(ids[1]);
+  });
+});
