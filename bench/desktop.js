@@ -1,37 +1,100 @@
-// Benchmark of the desktop program beside the same page in headless Chromium: cold start to the
-// frame painted, resident memory once a workspace of 1,000 Markdown notes has been taken in through
-// the Markdown mirror, and the size of the program file. Prints a table; not a test.
+// Benchmark of the desktop program beside the same page in headless Chromium, each figure beside its
+// reference measured in the same run (the two alternate, so that the machine's load falls on both):
+// cold start to the frame painted with nothing stored, cold start to the notes listed with 10,000
+// stored notes (the Markdown folder already in step with them, as after any earlier run), the memory
+// of both once settled (resident and proportional, over every process of each), and the size of the
+// program file. Prints a table; not a test.
 //
-//   node bench/desktop.js        (needs the built program, Xvfb and WebKitWebDriver)
-import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+//   node bench/desktop.js        (needs the built program and page, Xvfb and WebKitWebDriver)
+import { closeSync, mkdtempSync, openSync, readFileSync, readSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser } from '../tests/e2e/support/browser.js';
-import { makeHome, missingTools, openProgram, PROGRAM, startDriver, startXvfb } from '../tests/e2e/support/desktop-session.js';
-import { MemoryFs } from '../tests/e2e/support/memory-fs.js';
+import { chromium } from 'playwright-core';
+import { startServer } from '../scripts/server/server.js';
+import { CHROMIUM, CHROMIUM_FLAGS, DIST, launchBrowser } from '../tests/e2e/support/browser.js';
+import { freePort, makeHome, missingTools, openProgram, PROGRAM, startDriver, startXvfb } from '../tests/e2e/support/desktop-session.js';
+import { median, ratio } from './support/page-timing.js';
+import { noteTitle, storeWorkspace, workspaceUpdate, WORKSPACE_DB } from './support/stored-workspace.js';
 
-const RUNS = 3;
-const NOTES = 1000;
-const SETTLE_MS = 1500;
-const IMPORT_TIMEOUT_MS = 120000;
+const RUNS = 5;
+const STORED_NOTES = 10_000;
+const SETTLE_MS = 3000;
+const VIEWPORT = { width: 1280, height: 820 };
+const SEED_CHUNK = 4 * 2 ** 20;
+const MIRROR_RECORDS = 'orvanne.mirror.synced';
+const MIRROR_TIMEOUT_MS = 15 * 60_000;
+const LOAD_TIMEOUT_MS = 120_000;
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// The program's processes and WebKit's; the driver, the X server and the session bus are the bench's.
+const isDesktopProcess = (comm) => comm.startsWith('orvanne') || (comm.startsWith('WebKit') && comm !== 'WebKitWebDriver');
+const isChromiumProcess = (comm) => comm.startsWith('chrom');
 
-/** The notes of the workspace, as the Markdown files a user would keep in the folder. */
-function noteFiles() {
-  const words = 'projet réunion idée plan suivi budget équipe client design serveur sauvegarde lecture'.split(' ');
-  return Array.from({ length: NOTES }, (_, i) => {
-    const line = (k) => Array.from({ length: 30 }, (_, w) => words[(i + k + w) % words.length]).join(' ');
-    const text = `# Note ${i}\n\n${line(1)}.\n\n## Suivi\n\n- [ ] ${line(2)} [[Note ${(i + 1) % NOTES}]]\n- #tag${i % 20}\n\n${line(3)}.\n`;
-    return { path: `OrvanneNotes/Dossier ${i % 20}/Note ${i}.md`, text };
-  });
+/** The epoch time (ms) at which the condition first held, polled at every frame. */
+const whenPainted = (condition) => `const done = arguments[arguments.length - 1];
+  const check = () => ((${condition}) ? requestAnimationFrame(() => requestAnimationFrame(() => done(performance.timeOrigin + performance.now()))) : setTimeout(check, 5));
+  check();`;
+const FRAME = "document.querySelector('nav.left-rail')";
+// The first rows of the stored workspace: a folder and a note at the root.
+const NOTES_LISTED = `document.querySelector('.sidebar .tree-item.folder[title="Dossier 0"], .sidebar .tree-item.note[title="${noteTitle(0)}"]')`;
+
+// A Chromium process's role: its --type switch, none for the browser process.
+function chromiumType(pid) {
+  // Chromium rewrites its command line as one text, the switches separated by blanks.
+  const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+  return args.find((a) => a.startsWith('--type='))?.slice(7) ?? 'browser';
 }
 
-// Pages of a process and its descendants: resident set and proportional set, in MiB.
-function memoryOfTree(rootPid, include = () => true) {
+const PAGE = 4096;
+const PAGEMAP_CHUNK = 1 << 16;
+
+// The pages resident in the processes, each physical page counted once however many of them map
+// it (MiB); null when the page frames cannot be read (they can as root). Unlike the proportional
+// set, this does not shrink when processes outside the set happen to share the same libraries.
+function distinctResident(pids) {
+  const frames = new Set();
+  const buffer = Buffer.alloc(PAGEMAP_CHUNK * 8);
+  try {
+    for (const pid of pids) {
+      const ranges = [];
+      let range = null;
+      for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+        const head = /^([0-9a-f]+)-([0-9a-f]+) /.exec(line);
+        if (head) range = { first: parseInt(head[1], 16) / PAGE, end: parseInt(head[2], 16) / PAGE };
+        else if (range && /^Rss:\s+[1-9]/.test(line)) ranges.push(range);
+      }
+      const fd = openSync(`/proc/${pid}/pagemap`, 'r');
+      try {
+        for (const { first, end } of ranges) {
+          for (let page = first; page < end; page += PAGEMAP_CHUNK) {
+            const read = readSync(fd, buffer, 0, Math.min(PAGEMAP_CHUNK, end - page) * 8, page * 8);
+            for (let at = 0; at < read; at += 8) {
+              const high = buffer.readUInt32LE(at + 4);
+              if (!(high & 0x80000000)) continue; // not present
+              const frame = (high & 0x7fffff) * 2 ** 32 + buffer.readUInt32LE(at);
+              if (frame === 0) return null; // frame numbers hidden: not root
+              frames.add(frame);
+            }
+          }
+        }
+      } finally {
+        closeSync(fd);
+      }
+    }
+  } catch {
+    return null;
+  }
+  return (frames.size * PAGE) / 2 ** 20;
+}
+
+// Pages of the matching processes below a process: resident and proportional sets in MiB, by
+// process name, and the resident pages counted once.
+function memoryOfTree(rootPid, include) {
   const children = new Map();
+  let alike = 0;
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
+      if (include(readFileSync(`/proc/${name}/comm`, 'utf8').trim())) alike += 1;
       const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (!children.has(ppid)) children.set(ppid, []);
@@ -40,16 +103,22 @@ function memoryOfTree(rootPid, include = () => true) {
       // the process ended meanwhile
     }
   }
-  let rss = 0;
-  let pss = 0;
+  const total = { rss: 0, pss: 0, byName: new Map() };
+  const pids = [];
   const visit = (pid) => {
     for (const child of children.get(pid) ?? []) {
       try {
         const comm = readFileSync(`/proc/${child}/comm`, 'utf8').trim();
         if (include(comm)) {
+          const name = isChromiumProcess(comm) ? `chromium:${chromiumType(child)}` : comm;
           const rollup = readFileSync(`/proc/${child}/smaps_rollup`, 'utf8');
-          rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)[1]);
-          pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)[1]);
+          const rss = Number(/^Rss:\s+(\d+)/m.exec(rollup)[1]) / 1024;
+          const pss = Number(/^Pss:\s+(\d+)/m.exec(rollup)[1]) / 1024;
+          pids.push(child);
+          total.rss += rss;
+          total.pss += pss;
+          const seen = total.byName.get(name) ?? { rss: 0, pss: 0, count: 0 };
+          total.byName.set(name, { rss: seen.rss + rss, pss: seen.pss + pss, count: seen.count + 1 });
         }
       } catch {
         // gone
@@ -58,87 +127,165 @@ function memoryOfTree(rootPid, include = () => true) {
     }
   };
   visit(rootPid);
-  return { rss: rss / 1024, pss: pss / 1024 };
+  total.distinct = distinctResident(pids);
+  total.elsewhere = alike - pids.length; // the same kind of process outside the set shares its libraries' pages
+  return total;
 }
 
-const PAINTED = `const done = arguments[arguments.length - 1];
-  const ready = () => document.querySelector('nav.left-rail');
-  const wait = () => (ready() ? requestAnimationFrame(() => requestAnimationFrame(() => done(true))) : setTimeout(wait, 5));
-  wait();`;
+const settle = () => new Promise((r) => setTimeout(r, SETTLE_MS));
 
-const noteRows = 'return document.querySelectorAll(".tree-item.note").length';
-
-async function desktopFigures() {
-  const xvfb = await startXvfb();
+/** One start of the program in `home`: { ms } from launch to the condition, and { memory } once settled when asked. */
+async function desktopStart(xvfb, home, condition, { measure = false } = {}) {
+  const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
   try {
-    const starts = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const home = makeHome();
-      const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-      const started = Date.now();
-      const app = await openProgram(driver);
-      await app.executeAsync(PAINTED);
-      starts.push(Date.now() - started);
-      await app.close();
-      await driver.stop();
-      home.remove();
-    }
-
-    const home = makeHome();
-    for (const { path, text } of noteFiles()) {
-      const file = join(home.documents, path);
-      mkdirSync(join(file, '..'), { recursive: true });
-      writeFileSync(file, text);
-    }
-    const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+    const started = Date.now();
     const app = await openProgram(driver);
-    await app.waitFor(async () => (await app.execute(noteRows)) >= NOTES || (await folderRowsOpen(app)), 'the import', IMPORT_TIMEOUT_MS);
-    await new Promise((r) => setTimeout(r, SETTLE_MS));
-    const driverPid = Number(readFileSync(`/proc/self/stat`, 'utf8').split(' ')[0]);
-    const memory = memoryOfTree(driverPid, (comm) => comm !== 'WebKitWebDriver' && comm !== 'Xvfb');
+    const ready = await app.executeAsync(whenPainted(condition));
+    const result = { ms: Math.round(ready - started) };
+    if (measure) {
+      await settle();
+      result.memory = memoryOfTree(process.pid, isDesktopProcess);
+    }
+    await app.close();
+    return result;
+  } finally {
+    await driver.stop();
+  }
+}
+
+/** A HOME whose program holds the stored workspace and whose Markdown folder the mirror has written. */
+async function seedDesktopHome(xvfb, update) {
+  const home = makeHome();
+  let driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+  try {
+    const app = await openProgram(driver);
+    await app.executeAsync(whenPainted(FRAME));
+    const text = Buffer.from(update).toString('base64');
+    await app.execute('window.__seed = [];');
+    for (let at = 0; at < text.length; at += SEED_CHUNK) {
+      await app.execute('window.__seed.push(arguments[0]);', [text.slice(at, at + SEED_CHUNK)]);
+    }
+    const stored = await app.executeAsync(
+      `const [name, done] = arguments;
+      const bytes = Uint8Array.from(atob(window.__seed.join('')), (c) => c.charCodeAt(0));
+      const request = indexedDB.open(name);
+      request.onerror = () => done(String(request.error));
+      request.onsuccess = () => {
+        const tx = request.result.transaction('updates', 'readwrite');
+        tx.objectStore('updates').add(bytes);
+        tx.oncomplete = () => done(true);
+        tx.onerror = () => done(String(tx.error));
+      };`,
+      [WORKSPACE_DB],
+    );
+    if (stored !== true) throw new Error(`seeding the program's database: ${stored}`);
     await app.close();
     await driver.stop();
+
+    // The first start with the notes writes every note's file; later starts find the folder in step.
+    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+    const writer = await openProgram(driver);
+    const records = `const t = localStorage.getItem('${MIRROR_RECORDS}'); return t ? Object.keys(JSON.parse(t)).length : 0;`;
+    // While the pass runs the page may be too busy to answer: a failed look counts as not yet.
+    const written = () => writer.execute(records).catch(() => 0);
+    await writer.waitFor(async () => (await written()) >= STORED_NOTES, 'the mirror to write the notes', MIRROR_TIMEOUT_MS);
+    await writer.close();
+    return home;
+  } catch (err) {
     home.remove();
-    return { start: median(starts), memory };
+    throw err;
   } finally {
-    await xvfb.stop();
+    await driver.stop();
   }
 }
 
-// With folders collapsed the rows do not show every note; the mirror's import counts instead.
-async function folderRowsOpen(app) {
-  const folders = await app.execute('return document.querySelectorAll(".tree-item.folder").length');
-  return folders >= 20 && (await app.execute('return document.body.innerText.includes("Dossier 19")'));
+/** Modification times of every file under the folder, to tell whether a start wrote any. */
+function folderState(dir) {
+  const out = new Map();
+  const visit = (d) => {
+    for (const entry of readdirSync(d, { withFileTypes: true })) {
+      const path = join(d, entry.name);
+      if (entry.isDirectory()) visit(path);
+      else out.set(path, statSync(path).mtimeMs);
+    }
+  };
+  visit(dir);
+  return out;
 }
 
-async function chromiumFigures() {
-  const starts = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const started = Date.now();
-    const browser = await launchBrowser({ viewport: { width: 1280, height: 820 } });
+const changedFiles = (before, after) => [...after].filter(([path, m]) => before.get(path) !== m).length + [...before.keys()].filter((p) => !after.has(p)).length;
+
+/** One fresh Chromium with a fresh profile on the page as the desktop program shows it (test bridge). */
+async function chromiumEmptyStart({ measure = false } = {}) {
+  const started = Date.now();
+  const browser = await launchBrowser({ viewport: VIEWPORT });
+  try {
     const app = await browser.openApp({ desktop: true, waitForFrame: false });
-    await app.page.waitForFunction(() => document.querySelector('nav.left-rail'), null, { polling: 'raf' });
-    await app.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    starts.push(Date.now() - started);
+    const ready = await app.page.evaluate(() => new Promise((resolve) => {
+      const check = () => (document.querySelector('nav.left-rail') ? requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.timeOrigin + performance.now()))) : setTimeout(check, 5));
+      check();
+    }));
+    const result = { ms: Math.round(ready - started) };
+    if (measure) {
+      await settle();
+      result.memory = memoryOfTree(process.pid, isChromiumProcess);
+    }
+    return result;
+  } finally {
     await browser.close();
   }
+}
 
-  const fs = new MemoryFs();
-  for (const { path, text } of noteFiles()) {
-    fs.mkdir(path.slice(0, path.lastIndexOf('/')), { recursive: true });
-    fs.writeTextFile(path, text);
+/** A Chromium profile holding the stored workspace for the page at `url`. */
+async function seedChromiumProfile(url, update) {
+  const profile = mkdtempSync(join(tmpdir(), 'orvanne-bench-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS, viewport: VIEWPORT });
+  try {
+    await storeWorkspace(context.pages()[0] ?? (await context.newPage()), url, update);
+  } finally {
+    await context.close();
   }
-  const browser = await launchBrowser({ viewport: { width: 1280, height: 820 } });
-  const app = await browser.openApp({ desktop: true, bridge: { fs } });
-  await app.page.waitForFunction(
-    (n) => document.querySelectorAll('.tree-item.note').length >= n || document.body.innerText.includes('Dossier 19'),
-    NOTES,
-    { timeout: IMPORT_TIMEOUT_MS },
-  );
-  await new Promise((r) => setTimeout(r, SETTLE_MS));
-  const memory = memoryOfTree(process.pid, (comm) => comm.startsWith('chrom'));
-  await browser.close();
-  return { start: median(starts), memory };
+  return profile;
+}
+
+/** One fresh Chromium process on the kept profile, timed from launch to the notes listed (the plain page: no mirror). */
+async function chromiumStoredStart(profile, url, { measure = false } = {}) {
+  const started = Date.now();
+  const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS, viewport: VIEWPORT });
+  try {
+    const page = context.pages()[0] ?? (await context.newPage());
+    await page.goto(url, { waitUntil: 'commit' });
+    const listed = await page.waitForFunction(NOTES_LISTED, null, { polling: 'raf', timeout: LOAD_TIMEOUT_MS });
+    await listed.dispose();
+    const ready = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(performance.timeOrigin + performance.now())))));
+    const result = { ms: Math.round(ready - started) };
+    if (measure) {
+      await settle();
+      result.memory = memoryOfTree(process.pid, isChromiumProcess);
+    }
+    return result;
+  } finally {
+    await context.close();
+  }
+}
+
+/** Runs the two sides alternately; the last run of each also measures memory. */
+async function alternate(desktopRun, chromiumRun) {
+  const desktop = [];
+  const reference = [];
+  for (let run = 0; run < RUNS; run += 1) {
+    const measure = run === RUNS - 1;
+    desktop.push(await desktopRun({ measure }));
+    reference.push(await chromiumRun({ measure }));
+  }
+  return { desktop, reference };
+}
+
+const pad = (cells) => cells.map((c, i) => (i === 0 ? String(c).padEnd(50) : String(c).padStart(10))).join('');
+
+function printMemory(label, memory) {
+  const parts = [...memory.byName].map(([name, m]) => `${name}${m.count > 1 ? `×${m.count}` : ''} ${m.rss.toFixed(0)}/${m.pss.toFixed(0)}`);
+  console.log(`  ${label} by process (RSS/PSS MiB): ${parts.join(', ')}; ${memory.elsewhere} such processes elsewhere on the machine`);
 }
 
 const missing = missingTools();
@@ -146,17 +293,64 @@ if (missing) {
   console.log(`desktop benchmark skipped: ${missing}`);
   process.exit(0);
 }
-const desktop = await desktopFigures();
-const chromium = await chromiumFigures();
-const size = statSync(PROGRAM).size / 2 ** 20;
-const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
-const rows = [
-  ['cold start to frame painted (ms)', desktop.start, chromium.start, ratio(desktop.start, chromium.start)],
-  [`resident memory, ${NOTES} notes (RSS MiB)`, desktop.memory.rss.toFixed(0), chromium.memory.rss.toFixed(0), ratio(desktop.memory.rss, chromium.memory.rss)],
-  [`proportional memory, ${NOTES} notes (PSS MiB)`, desktop.memory.pss.toFixed(0), chromium.memory.pss.toFixed(0), ratio(desktop.memory.pss, chromium.memory.pss)],
-  ['program file (MiB)', size.toFixed(2), '', ''],
-];
-console.log(`Desktop program beside headless Chromium (median of ${RUNS} cold starts)`);
-console.log(['', 'desktop', 'chromium', 'ratio'].map((c, i) => (i === 0 ? c.padEnd(44) : c.padStart(10))).join(''));
-for (const row of rows) console.log(row.map((c, i) => (i === 0 ? String(c).padEnd(44) : String(c).padStart(10))).join(''));
-if (!existsSync(PROGRAM)) process.exit(1);
+
+const xvfb = await startXvfb();
+const update = workspaceUpdate(STORED_NOTES);
+const served = await startServer({ root: DIST, port: await freePort() });
+let home = null;
+let profile = null;
+try {
+  const empty = await alternate(
+    async (options) => {
+      const fresh = makeHome();
+      try {
+        return await desktopStart(xvfb, fresh, FRAME, options);
+      } finally {
+        fresh.remove();
+      }
+    },
+    chromiumEmptyStart,
+  );
+
+  home = await seedDesktopHome(xvfb, update);
+  profile = await seedChromiumProfile(served.url, update);
+  const folder = join(home.documents, 'OrvanneNotes');
+  const before = folderState(folder);
+  const stored = await alternate(
+    (options) => desktopStart(xvfb, home, NOTES_LISTED, options),
+    (options) => chromiumStoredStart(profile, served.url, options),
+  );
+  const rewritten = changedFiles(before, folderState(folder));
+
+  const figure = (runs) => median(runs.map((r) => r.ms));
+  const memoryOf = (runs) => runs[runs.length - 1].memory;
+  const rows = [
+    ['cold start to frame painted, nothing stored (ms)', figure(empty.desktop), figure(empty.reference)],
+    [`cold start to notes listed, ${STORED_NOTES} stored (ms)`, figure(stored.desktop), figure(stored.reference)],
+    ['resident memory, nothing stored (RSS MiB)', memoryOf(empty.desktop).rss, memoryOf(empty.reference).rss],
+    ['proportional memory, nothing stored (PSS MiB)', memoryOf(empty.desktop).pss, memoryOf(empty.reference).pss],
+    [`resident memory, ${STORED_NOTES} stored (RSS MiB)`, memoryOf(stored.desktop).rss, memoryOf(stored.reference).rss],
+    [`proportional memory, ${STORED_NOTES} stored (PSS MiB)`, memoryOf(stored.desktop).pss, memoryOf(stored.reference).pss],
+  ];
+  if (memoryOf(empty.desktop).distinct !== null) {
+    rows.splice(4, 0, ['memory, each page once, nothing stored (MiB)', memoryOf(empty.desktop).distinct, memoryOf(empty.reference).distinct]);
+    rows.push([`memory, each page once, ${STORED_NOTES} stored (MiB)`, memoryOf(stored.desktop).distinct, memoryOf(stored.reference).distinct]);
+  }
+  console.log(`Desktop program beside headless Chromium (median of ${RUNS} cold starts each, alternating; memory ${SETTLE_MS / 1000} s after the last)`);
+  console.log(pad(['', 'desktop', 'chromium', 'ratio']));
+  for (const [label, value, reference] of rows) console.log(pad([label, value.toFixed(0), reference.toFixed(0), ratio(value, reference)]));
+  console.log(pad(['program file (MiB)', (statSync(PROGRAM).size / 2 ** 20).toFixed(2), '', '']));
+  console.log(`  starts, desktop (ms): ${empty.desktop.map((r) => r.ms).join(' ')} | stored ${stored.desktop.map((r) => r.ms).join(' ')}`);
+  console.log(`  starts, chromium (ms): ${empty.reference.map((r) => r.ms.toFixed(0)).join(' ')} | stored ${stored.reference.map((r) => r.ms.toFixed(0)).join(' ')}`);
+  printMemory('desktop, nothing stored', memoryOf(empty.desktop));
+  printMemory('chromium, nothing stored', memoryOf(empty.reference));
+  printMemory('desktop, stored', memoryOf(stored.desktop));
+  printMemory('chromium, stored', memoryOf(stored.reference));
+  console.log(`  files the program's starts wrote or removed in the Markdown folder: ${rewritten} (of ${before.size})`);
+  if (rewritten > 0) process.exitCode = 1;
+} finally {
+  await served.close();
+  await xvfb.stop();
+  home?.remove();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+}

@@ -1,11 +1,16 @@
-// Editor benchmark: a note of 5,000 lines of mixed Markdown in headless Chromium. Times a keystroke
-// from the key event to the painted frame (median and 99th percentile over 500 keystrokes) and a
-// caret move across the note (Ctrl+End, Ctrl+Home), for the live preview and for the whole note
-// editor in live mode, each beside a bare CodeMirror editor with only the Markdown language.
-// Also shows the part of a keystroke spent before the frame: from the key event to the editor's
-// update done. The editors take turns over several rounds, so that a busy machine weighs on all
-// alike. Builds a small page with Vite into a temporary folder. Prints figures.
-// Run from the repository root: node bench/editor.js
+// Editor benchmark in headless Chromium. First a note of 5,000 lines of mixed Markdown: times a
+// keystroke from the key event to the painted frame (median and 99th percentile over 500
+// keystrokes) and a caret move across the note (Ctrl+End, Ctrl+Home), for the live preview and for
+// the whole note editor in live mode, each beside a bare CodeMirror editor with only CodeMirror's
+// own Markdown language. Also shows the part of a keystroke spent before the frame: from the key
+// event to the editor's update done. Then very long paragraphs (one line of 200,000 characters
+// with inline marks; 1.1 MB of lines with a link each, as one paragraph and with blank lines
+// between): a keystroke in their middle, in the live preview and the note editor in both view
+// modes, beside the bare editor, with and without line wrapping (the note editor wraps lines).
+// The editors take turns over several rounds, so that a busy machine weighs on all alike. Builds a
+// small page with Vite into a temporary folder. Prints figures; each is followed by its ratio to
+// the bare editor's measured in the same run.
+// Run from the repository root: node bench/editor.js [note | long] (one part only when named)
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,6 +20,7 @@ import { build } from 'vite';
 import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
 
+const PART = process.argv[2];
 const LINES = 5000;
 const KEYSTROKES = 500;
 const CARET_MOVES = 20;
@@ -26,6 +32,15 @@ const MODES = [
   { mode: 'bare', label: 'bare CodeMirror + Markdown' },
   { mode: 'live', label: 'Markdown + live preview' },
   { mode: 'note-editor', label: 'NoteEditor, live mode' },
+];
+const LONG_KEYSTROKES = 45;
+const LONG_ROUNDS = 3;
+const LONG_MODES = [
+  { mode: 'bare', label: 'bare CodeMirror + Markdown' },
+  { mode: 'bare-wrap', label: '  the same, lines wrapped' },
+  { mode: 'live', label: 'Markdown + live preview' },
+  { mode: 'note-editor', label: 'NoteEditor, live mode' },
+  { mode: 'note-editor-source', label: 'NoteEditor, source mode' },
 ];
 
 /** 5,000 lines of headings, paragraphs with marks and links, lists, tasks, tables, fences, quotes, toggles. */
@@ -67,6 +82,36 @@ function mixedMarkdown() {
   return lines.slice(0, LINES).join('\n');
 }
 
+/** One line of about `size` characters of sentences with bold, italics, code, wikilinks, tags and links. */
+function longLine(size) {
+  const sentences = [];
+  let length = 0;
+  for (let i = 0; length < size; i += 1) {
+    const sentence = `Un paragraphe avec du **gras**, de l'*italique*, du \`code\`, un lien [[Note ${i}]] et [[Note ${i + 1}|un alias]], #projet/${i % 7} et [un site](https://exemple.fr/${i}).`;
+    sentences.push(sentence);
+    length += sentence.length + 1;
+  }
+  return sentences.join(' ');
+}
+
+/** About `size` characters of lines holding a link each, one paragraph or (`blank`) one per line. */
+function linkLines(size, blank) {
+  const lines = [];
+  let length = 0;
+  for (let i = 0; length < size; i += 1) {
+    const line = `Ligne ${i} avec un [lien ${i}](https://exemple.fr/page/${i}) et du texte.`;
+    lines.push(line);
+    length += line.length + (blank ? 2 : 1);
+  }
+  return lines.join(blank ? '\n\n' : '\n');
+}
+
+const LONG_TEXTS = [
+  { label: 'one line of 200,000 characters with inline marks', text: () => longLine(200_000) },
+  { label: '1.1 MB paragraph, a link on every line', text: () => linkLines(1_100_000, false) },
+  { label: '1.1 MB of lines with a link, blank lines between', text: () => linkLines(1_100_000, true) },
+];
+
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const percentile = (values, p) => sorted(values)[Math.min(values.length - 1, Math.ceil((p / 100) * values.length) - 1)];
@@ -83,15 +128,26 @@ async function buildPage() {
   return outDir;
 }
 
-/** One round of one editor: a fresh page, `keys` keystrokes in the middle of the note, then caret moves. */
-async function round(context, url, mode, text, keys, moves, result) {
+/** The end of the line or the space in the middle of a text: where the keystrokes go. */
+function middleOf(text) {
+  const half = text.length >> 1;
+  const newline = text.indexOf('\n', half);
+  return newline >= 0 ? newline : text.indexOf(' ', half);
+}
+
+/**
+ * One round of one editor: a fresh page, `keys` keystrokes at `caret` (a document position, or by
+ * default the end of the line after the middle one), then `moves` caret moves.
+ */
+async function round(context, url, mode, text, keys, moves, result, caret = null) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.bench !== undefined);
   const mounted = await page.evaluate(([m, t]) => window.bench.mount(m, t), [mode, text]);
   result.lines = mounted.lines;
   result.hasLivePreview = await page.evaluate(() => window.bench.hasLivePreview());
-  await page.evaluate((n) => window.bench.caretAtLineEnd(n), Math.floor(mounted.lines / 2) + 2);
+  if (caret === null) await page.evaluate((n) => window.bench.caretAtLineEnd(n), Math.floor(mounted.lines / 2) + 2);
+  else await page.evaluate((pos) => window.bench.caretAt(pos), caret);
   for (let i = 0; i < WARM_UP_KEYS + keys; i += 1) {
     const ch = TYPED[i % TYPED.length];
     await page.keyboard.press(ch === ' ' ? 'Space' : ch);
@@ -100,6 +156,10 @@ async function round(context, url, mode, text, keys, moves, result) {
       result.keystrokes.push(painted);
       result.work.push(work);
     }
+  }
+  if (moves === 0) {
+    await page.close();
+    return;
   }
   await page.keyboard.press('Control+Home');
   await page.evaluate(() => window.bench.lastSample());
@@ -139,6 +199,34 @@ function report(results, text, load) {
   }
 }
 
+function reportLong(label, text, results) {
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  const base = { median: median(results.bare.keystrokes), p99: percentile(results.bare.keystrokes, 99), work: median(results.bare.work) };
+  const cell = (mode, value, baseValue) => (mode === 'bare' ? ms(value) : `${ms(value)} (${(value / baseValue).toFixed(2)}x)`);
+  console.log(`\n${label} (${text.length} characters, ${text.split('\n').length} lines); ${LONG_KEYSTROKES} keystrokes in its middle, ${LONG_ROUNDS} rounds`);
+  const widths = [28, 22, 22, 22];
+  const row = (cells) => cells.map((c, i) => c.padEnd(widths[i])).join(' ');
+  console.log(row(['editor', 'keystroke median', 'keystroke p99', 'key -> update done']));
+  for (const { mode, label: name } of LONG_MODES) {
+    const r = results[mode];
+    console.log(row([name, cell(mode, median(r.keystrokes), base.median), cell(mode, percentile(r.keystrokes, 99), base.p99), cell(mode, median(r.work), base.work)]));
+  }
+}
+
+/** The keystrokes of every editor in each long text, taking turns. */
+async function longParagraphs(context, url) {
+  for (const { label, text: make } of LONG_TEXTS) {
+    const text = make();
+    const results = Object.fromEntries(LONG_MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
+    for (let r = 0; r < LONG_ROUNDS; r += 1) {
+      for (const { mode } of LONG_MODES) {
+        await round(context, url, mode, text, LONG_KEYSTROKES / LONG_ROUNDS, 0, results[mode], middleOf(text));
+      }
+    }
+    reportLong(label, text, results);
+  }
+}
+
 async function main() {
   const text = mixedMarkdown();
   const dir = await buildPage();
@@ -154,18 +242,22 @@ async function main() {
   const results = Object.fromEntries(MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
   const loadBefore = os.loadavg()[0];
   try {
-    for (let r = 0; r < ROUNDS; r += 1) {
-      for (const { mode } of MODES) {
-        await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode]);
+    if (PART !== 'long') {
+      for (let r = 0; r < ROUNDS; r += 1) {
+        for (const { mode } of MODES) {
+          await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode]);
+        }
       }
+      report(results, text, [loadBefore, os.loadavg()[0]]);
     }
+    if (PART !== 'note') await longParagraphs(context, url);
+    console.log(`\nload average ${os.loadavg()[0].toFixed(1)} at the end`);
   } finally {
     await context.close();
     await served.close();
     await fs.rm(userDataDir, { recursive: true, force: true });
     await fs.rm(dir, { recursive: true, force: true });
   }
-  report(results, text, [loadBefore, os.loadavg()[0]]);
 }
 
 main().catch((err) => {

@@ -1,10 +1,11 @@
 // The Markdown mirror over a workspace of 10,000 notes (about 2 KB each) in 200 folders, against a
 // real temporary directory through a small Node adapter that plays the desktop program's file-system
 // commands (arguments and answers go through JSON as over the bridge). Times a pass when nothing
-// changed (it must write nothing) and a pass after one note changed, each beside a plain directory
-// walk with stat of the same tree. Prints figures.
+// changed (it must write nothing), the same with a listing that gives names only (a program without
+// the listing's metadata: one metadata call per file) and a pass after one note changed, each beside
+// a plain directory walk with stat of the same tree measured in the same runs. Prints figures.
 // Run from the repository root: node bench/mirror.js
-import { mkdtemp, mkdir, readdir, readFile, rm, stat, writeFile, access } from 'node:fs/promises';
+import { mkdtemp, mkdir, readdir, readFile, rm, stat, lstat, writeFile, access } from 'node:fs/promises';
 import { cpus, tmpdir } from 'node:os';
 import { join, resolve, sep } from 'node:path';
 import 'fake-indexeddb/auto';
@@ -18,6 +19,7 @@ const SCOPE = 'OrvanneNotes';
 const documents = await mkdtemp(join(tmpdir(), 'orvanne-mirror-bench-'));
 const scopeDir = join(documents, SCOPE);
 const counts = new Map();
+let listingMetadata = true;
 
 function inScope(path) {
   const full = resolve(documents, path);
@@ -27,13 +29,24 @@ function inScope(path) {
 
 const commands = {
   'plugin:fs|mkdir': ({ path, options }) => mkdir(inScope(path), { recursive: Boolean(options?.recursive) }).then(() => null),
-  'plugin:fs|read_dir': async ({ path }) =>
-    (await readdir(inScope(path), { withFileTypes: true })).map((d) => ({
+  // As the program: with the "metadata" option, each entry that is no link with its own size and time.
+  'plugin:fs|read_dir': async ({ path, options }) => {
+    const dir = inScope(path);
+    const entries = (await readdir(dir, { withFileTypes: true })).map((d) => ({
       name: d.name,
       isDirectory: d.isDirectory(),
       isFile: d.isFile(),
       isSymlink: d.isSymbolicLink(),
-    })),
+    }));
+    if (!listingMetadata || options?.metadata !== true) return entries;
+    return Promise.all(
+      entries.map(async (entry) => {
+        if (entry.isSymlink) return entry;
+        const s = await lstat(join(dir, entry.name));
+        return { ...entry, size: s.size, mtime: Math.floor(s.mtimeMs) };
+      }),
+    );
+  },
   'plugin:fs|stat': async ({ path }) => {
     const s = await stat(inScope(path));
     return { isFile: s.isFile(), isDirectory: s.isDirectory(), isSymlink: false, size: s.size, mtime: Math.floor(s.mtimeMs) };
@@ -68,7 +81,8 @@ globalThis.localStorage = {
 };
 
 const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/store.js');
-const { whenSynced } = await import('../packages/app/workspace/persistence.js');
+const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence.js');
+startPersistence();
 const { syncMirror } = await import('../packages/app/workspace/mirror.js');
 
 const WORDS = 'projet réunion idée plan suivi budget équipe client design serveur sauvegarde réseau lecture voyage recette sport'.split(' ');
@@ -114,13 +128,19 @@ try {
   const written = counts.get('plugin:fs|write_text_file') ?? 0;
 
   const idle = [];
+  const idleNamesOnly = [];
   const walks = [];
   let idleWrites = 0;
   for (let r = 0; r < RUNS; r++) {
     walks.push(await timed(() => walkWithStat(scopeDir)));
-    const before = writes();
+    let before = writes();
     idle.push(await timed(syncMirror));
     idleWrites += writes() - before;
+    listingMetadata = false;
+    before = writes();
+    idleNamesOnly.push(await timed(syncMirror));
+    idleWrites += writes() - before;
+    listingMetadata = true;
   }
 
   const changed = [];
@@ -129,6 +149,7 @@ try {
   for (let r = 0; r < RUNS; r++) {
     const note = notes[(r * 1_237) % notes.length];
     setNoteContent(note.id, `${getNoteContent(note.id)}\nLigne ajoutée ${r}.`);
+    walks.push(await timed(() => walkWithStat(scopeDir)));
     const before = writes();
     changed.push(await timed(syncMirror));
     changedWrites += writes() - before;
@@ -139,10 +160,14 @@ try {
   console.log(`Markdown mirror, ${NOTE_COUNT} notes of about ${NOTE_BYTES} bytes in ${FOLDER_COUNT} folders (${fileCount} files)`);
   console.log(`Node ${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}, median of ${RUNS} runs, real directory in ${tmpdir()}`);
   console.log('');
-  console.log(`first pass (writes every file)      ${ms(first)}   ${written} files written`);
-  console.log(`plain walk: list + stat the tree    ${ms(walk)}`);
-  console.log(`pass, nothing changed               ${ms(median(idle))}   ${(median(idle) / walk).toFixed(1)} x walk   writes/removes: ${idleWrites}`);
-  console.log(`pass, one note changed              ${ms(median(changed))}   ${(median(changed) / walk).toFixed(1)} x walk   writes/removes: ${changedWrites} over ${RUNS} passes`);
+  const row = (label, figure, note = '') =>
+    console.log(`${label.padEnd(44)}${ms(figure)}  ${ms(walk)}  ${(figure / walk).toFixed(2).padStart(6)} x   ${note}`);
+  console.log(`first pass (writes every file)              ${ms(first)}   ${written} files written`);
+  console.log(`${''.padEnd(44)}${'figure'.padStart(9)}  ${'walk'.padStart(9)}   ratio`);
+  row('pass, nothing changed', median(idle), `writes/removes: ${idleWrites} over ${2 * RUNS} idle passes`);
+  row('pass, nothing changed, names-only listing', median(idleNamesOnly), '(a program without listing metadata)');
+  row('pass, one note changed', median(changed), `writes/removes: ${changedWrites} over ${RUNS} passes`);
+  console.log(`(walk: a plain list + stat of the same tree, median of the ${walks.length} walks of this run)`);
   if (idleWrites !== 0 || changedWrites !== RUNS) process.exitCode = 1;
 } finally {
   await rm(documents, { recursive: true, force: true });

@@ -1,132 +1,37 @@
 // Start-up benchmark of the built page: a stored workspace of 1,000 and of 10,000 notes (about 2 KB of
 // Markdown each) is put into the page's IndexedDB, then the page is loaded a few times and timed from
-// navigation to the sidebar listing the notes; the JS heap is read after load. Prints a table.
-import { createRequire } from 'node:module';
+// navigation to the sidebar listing the notes, with the longest task of the load (up to the page
+// settling) and the JS heap. Beside it, in the same run and alternating with it, the reference: a
+// page with only yjs and plain DOM that reads the same database, applies it to a bare document and
+// lists the root notes as plain rows. Prints a table of figures, references and ratios.
+// Run from the repository root: node bench/startup.js
+import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
-import { DIST, launchBrowser } from '../tests/e2e/support/browser.js';
-
-const require = createRequire(import.meta.url);
-const Y = require('yjs');
+import { launchBrowser } from '../tests/e2e/support/browser.js';
+import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
+import { longTasksSince, median, ratio, recordLongTasks, settled } from './support/page-timing.js';
+import { buildReferencePage, routeReferencePage } from './support/reference-page.js';
+import { noteTitle, storeWorkspace, workspaceUpdate } from './support/stored-workspace.js';
 
 const SIZES = [1000, 10000];
-const LOADS = 3;
-const FOLDERS = 20;
-const WORKSPACE_DB = 'orvanne-notes-workspace';
-const SEED_PAGE = '__bench/seed';
-const SEED_UPDATE = '__bench/update.bin';
+const LOADS = 5;
+// The notes are listed at once when the stored state has loaded; the sidebar renders the rows in
+// view, so the first of the root notes (by title) is the one to wait for.
+const FIRST_ROOT_TITLE = noteTitle(0);
 
-const WORDS = 'projet réunion idée plan suivi budget équipe client design serveur sauvegarde réseau lecture voyage recette sport'.split(' ');
-
-function markdown(i) {
-  const word = (k) => WORDS[(i * 7 + k * 3) % WORDS.length];
-  const paragraph = (k) =>
-    Array.from({ length: 38 }, (_, w) => word(k + w)).join(' ').replace(/^./, (c) => c.toUpperCase()) + '.';
-  return [
-    `# Note ${i}`,
-    '',
-    paragraph(1),
-    '',
-    `## ${word(2)} et ${word(3)}`,
-    '',
-    `- [ ] ${word(4)} avec [[Note ${(i + 1) % 1000}]]`,
-    `- [x] ${word(5)} #${word(6)}/${word(7)}`,
-    `- ${word(8)} **${word(9)}** \`${word(10)}\``,
-    '',
-    paragraph(11),
-    '',
-    '> ' + paragraph(12),
-    '',
-    paragraph(13),
-    '',
-    paragraph(14),
-    '',
-    paragraph(15),
-    '',
-  ].join('\n');
-}
-
-/** One Yjs update holding the workspace: folders, notes and their texts, as the app stores them. */
-function workspaceUpdate(count) {
-  const doc = new Y.Doc();
-  const notes = doc.getMap('notes');
-  const folders = doc.getMap('folders');
-  const contents = doc.getMap('contents');
-  const folderIds = Array.from({ length: FOLDERS }, (_, k) => `folder-${k}`);
-  const now = Date.now();
-  doc.transact(() => {
-    folderIds.forEach((id, k) => {
-      const folder = new Y.Map();
-      folder.set('id', id);
-      folder.set('name', `Dossier ${k}`);
-      folder.set('parentId', null);
-      folders.set(id, folder);
-    });
-    for (let i = 0; i < count; i += 1) {
-      const id = `note-${i}`;
-      const note = new Y.Map();
-      note.set('id', id);
-      note.set('title', `Note ${String(i).padStart(5, '0')}`);
-      note.set('folderId', i % 5 === 0 ? null : folderIds[i % FOLDERS]);
-      note.set('pinned', false);
-      note.set('favorite', false);
-      note.set('archived', false);
-      note.set('createdAt', now - i * 60000);
-      note.set('updatedAt', now - i * 30000);
-      notes.set(id, note);
-      const text = new Y.Text();
-      text.insert(0, markdown(i));
-      contents.set(id, text);
-    }
-  });
-  return Y.encodeStateAsUpdate(doc);
-}
-
-/** Writes the update into the page origin's workspace database, as the app's persistence lays it out. */
-async function storeWorkspace(page, url, update) {
-  await page.route(`${url}__bench/**`, (route) => {
-    const seed = route.request().url().endsWith(SEED_PAGE);
-    route.fulfill(
-      seed
-        ? { contentType: 'text/html', body: '<!doctype html><title>seed</title>' }
-        : { contentType: 'application/octet-stream', body: Buffer.from(update) },
-    );
-  });
-  await page.goto(url + SEED_PAGE);
-  await page.evaluate(
-    async ([dbName, updateUrl]) => {
-      const bytes = new Uint8Array(await (await fetch(updateUrl)).arrayBuffer());
-      const db = await new Promise((resolve, reject) => {
-        const request = indexedDB.open(dbName);
-        request.onupgradeneeded = () => {
-          request.result.createObjectStore('updates', { autoIncrement: true });
-          request.result.createObjectStore('custom');
-        };
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-      });
-      await new Promise((resolve, reject) => {
-        const tx = db.transaction('updates', 'readwrite');
-        tx.objectStore('updates').add(bytes);
-        tx.oncomplete = resolve;
-        tx.onerror = () => reject(tx.error);
-      });
-      db.close();
-    },
-    [WORKSPACE_DB, url + SEED_UPDATE],
-  );
-  await page.unroute(`${url}__bench/**`);
-}
-
-/** Milliseconds from navigation until the sidebar lists the given note. */
-async function timedLoad(page, url, title) {
+/** { listed, longest }: ms from navigation until `ready` holds, and the longest task until the page settles. */
+async function timedLoad(page, url, ready, arg) {
   await page.goto(url, { waitUntil: 'commit' });
-  return page
-    .waitForFunction((t) => (document.querySelector(`.sidebar .tree-item.note[title="${t}"]`) ? performance.now() : false), title, {
-      polling: 'raf',
-      timeout: 120000,
-    })
+  const listed = await page
+    .waitForFunction(ready, arg, { polling: 'raf', timeout: 120000 })
     .then((handle) => handle.jsonValue());
+  await settled(page);
+  const tasks = await longTasksSince(page, 0);
+  return { listed, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0) };
 }
+
+const appListed = (t) => (document.querySelector(`.sidebar .tree-item.note[title="${t}"]`) ? performance.now() : false);
+const referenceListed = () => (document.body.dataset.done === 'load' ? performance.now() : false);
 
 async function heapUsedMb(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -137,37 +42,60 @@ async function heapUsedMb(page) {
   return metrics.find((m) => m.name === 'JSHeapUsedSize').value / 2 ** 20;
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 async function main() {
+  const reference = await buildReferencePage();
   const browser = await launchBrowser();
   const rows = [];
+  const loadBefore = os.loadavg()[0];
   try {
     for (const count of SIZES) {
       const update = workspaceUpdate(count);
-      const served = await startServer({ root: DIST, port: 0 });
+      const served = await startServer({ root: BENCH_DIST, port: 0 });
       const { url } = served;
       const page = await browser.context.newPage();
+      await prepareShell(page);
+      await page.addInitScript(recordLongTasks);
       await storeWorkspace(page, url, update);
-      const lastRootNote = `Note ${String(Math.floor((count - 1) / 5) * 5).padStart(5, '0')}`;
-      const times = [];
-      for (let k = 0; k < LOADS; k += 1) times.push(await timedLoad(page, url, lastRootNote));
+      const referenceUrl = `${await routeReferencePage(page, url, reference)}#load`;
+      const app = [];
+      const bare = [];
+      for (let k = 0; k < LOADS; k += 1) {
+        app.push(await timedLoad(page, url, appListed, FIRST_ROOT_TITLE));
+        bare.push(await timedLoad(page, referenceUrl, referenceListed, null));
+      }
+      await timedLoad(page, url, appListed, FIRST_ROOT_TITLE);
       const heap = await heapUsedMb(page);
-      rows.push({ count, updateMb: update.length / 2 ** 20, times, heap });
+      rows.push({ count, updateMb: update.length / 2 ** 20, app, bare, heap });
       await page.close();
       await served.close();
     }
   } finally {
     await browser.close();
+    await reference.remove();
   }
 
-  console.log('Start-up of the built page, headless Chromium (navigation -> sidebar lists the notes)');
-  console.log('notes   stored update   start-up median (each load)        JS heap after load');
+  console.log(`Start-up of the built page ${measuredPage()}, headless Chromium: navigation -> the sidebar lists the notes, and the`);
+  console.log('longest task until the page settles; reference: yjs applies the same database and plain rows list the');
+  console.log(`root notes. Medians of ${LOADS} loads each, alternating. ${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  const widths = [7, 9, 30, 12, 8, 30, 12, 8, 10];
+  const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
+  line(['notes', 'stored', 'listed (each load)', 'reference', 'ratio', 'longest task (each load)', 'reference', 'ratio', 'JS heap']);
   for (const r of rows) {
-    const each = r.times.map((t) => `${Math.round(t)}`).join(' / ');
-    console.log(
-      `${String(r.count).padEnd(7)} ${`${r.updateMb.toFixed(1)} MB`.padEnd(15)} ${`${Math.round(median(r.times))} ms (${each})`.padEnd(34)} ${r.heap.toFixed(1)} MB`,
-    );
+    const listed = r.app.map((x) => x.listed);
+    const longest = r.app.map((x) => x.longest);
+    const refListed = median(r.bare.map((x) => x.listed));
+    const refLongest = median(r.bare.map((x) => x.longest));
+    line([
+      r.count,
+      `${r.updateMb.toFixed(1)} MB`,
+      `${Math.round(median(listed))} ms (${listed.map(Math.round).join('/')})`,
+      `${Math.round(refListed)} ms`,
+      ratio(median(listed), refListed),
+      `${Math.round(median(longest))} ms (${longest.map(Math.round).join('/')})`,
+      `${Math.round(refLongest)} ms`,
+      ratio(median(longest), refLongest),
+      `${r.heap.toFixed(1)} MB`,
+    ]);
   }
 }
 

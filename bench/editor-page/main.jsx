@@ -5,11 +5,23 @@ import { flushSync } from 'react-dom';
 import { StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { ensureSyntaxTree } from '@codemirror/language';
+import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
+import { languages } from '@codemirror/language-data';
+import { Emoji, Subscript, Superscript } from '@lezer/markdown';
 import '../../packages/app/styles/index.css';
 import { noteMarkdown } from '../../packages/app/editor/markdown-language.js';
 import { livePreview } from '../../packages/app/editor/live-preview/index.js';
 import { NoteEditor } from '../../packages/app/editor/NoteEditor.jsx';
 import { createNote } from '../../packages/app/workspace/store.js';
+
+// The reference: CodeMirror's own Markdown language in the notes' dialect, as the library ships it.
+const stockMarkdown = markdown({ base: markdownLanguage, codeLanguages: languages, extensions: [Subscript, Superscript, Emoji] });
+
+const VIEW_MODES = {
+  bare: [stockMarkdown],
+  'bare-wrap': [stockMarkdown, EditorView.lineWrapping],
+  live: [noteMarkdown, livePreview],
+};
 
 const host = document.getElementById('host');
 let view = null;
@@ -41,10 +53,10 @@ window.addEventListener(
   true,
 );
 
-function mountNoteEditor(text) {
+function mountNoteEditor(text, live) {
   const noteId = createNote({ title: 'Banc', content: text });
   return new Promise((resolve) => {
-    flushSync(() => createRoot(host).render(<NoteEditor noteId={noteId} live onViewReady={(v) => v && resolve(v)} />));
+    flushSync(() => createRoot(host).render(<NoteEditor noteId={noteId} live={live} onViewReady={(v) => v && resolve(v)} />));
   });
 }
 
@@ -61,10 +73,13 @@ const updateTimer = EditorView.updateListener.of((update) => {
 });
 
 window.bench = {
-  /** Mounts the editor of a mode ("bare", "live" or "note-editor") and waits until the text is parsed. */
+  /**
+   * Mounts the editor of a mode ("bare", "bare-wrap", "live", "note-editor" or "note-editor-source")
+   * and waits until the text is parsed.
+   */
   async mount(mode, text) {
-    if (mode === 'note-editor') view = await mountNoteEditor(text);
-    else view = mountView(text, mode === 'live' ? [noteMarkdown, livePreview] : [noteMarkdown]);
+    if (mode.startsWith('note-editor')) view = await mountNoteEditor(text, mode === 'note-editor');
+    else view = mountView(text, VIEW_MODES[mode]);
     view.dispatch({ effects: StateEffect.appendConfig.of(updateTimer) });
     ensureSyntaxTree(view.state, view.state.doc.length, 60000);
     view.dispatch({});
@@ -75,6 +90,12 @@ window.bench = {
   async caretAtLineEnd(n) {
     view.focus();
     view.dispatch({ selection: { anchor: view.state.doc.line(n).to }, scrollIntoView: true });
+    for (let i = 0; i < 5; i += 1) await afterPaint();
+  },
+  /** Puts the caret at document position `pos`, scrolled into view, and focuses the editor. */
+  async caretAt(pos) {
+    view.focus();
+    view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
     for (let i = 0; i < 5; i += 1) await afterPaint();
   },
   /** Waits for the frame after the last key event; answers [key to painted frame, key to the editor's update done]. */

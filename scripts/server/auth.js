@@ -146,6 +146,24 @@ export function createAuth({ account = null, loginEnabled = true, onSessionEnd =
       return true;
     },
 
+    /**
+     * Whether a request that changes something comes from a signed-in page with its session's
+     * CSRF token; answers the refusal when it does not.
+     */
+    allowChange(req, res) {
+      const session = cookieSession(req);
+      if (!session) {
+        sendJson(res, 401, { error: AUTH_TEXT.signedOut }, corsHeaders(req));
+        return false;
+      }
+      const sent = req.headers['x-csrf-token'];
+      if (typeof sent !== 'string' || !sameText(sent, session.csrf)) {
+        sendJson(res, 403, { error: AUTH_TEXT.badCsrf }, corsHeaders(req));
+        return false;
+      }
+      return true;
+    },
+
     /** The session a socket upgrade presents (the page's cookie or the `token` parameter), or null. */
     socketSession(req, url) {
       const cookie = cookieSession(req);

@@ -23,15 +23,15 @@ export function sendJson(res, status, body, headers = {}) {
   res.end(text);
 }
 
-/** Reads a JSON body sent with the JSON content type; rejects with a `BodyError` otherwise. */
-export async function readJson(req) {
+/** Reads a JSON body sent with the JSON content type, up to `maxBytes`; rejects with a `BodyError` otherwise. */
+export async function readJson(req, maxBytes = MAX_BODY_BYTES) {
   const type = String(req.headers['content-type'] || '').split(';')[0].trim().toLowerCase();
   if (type !== 'application/json') throw new BodyError(415);
   const chunks = [];
   let size = 0;
   for await (const chunk of req) {
     size += chunk.length;
-    if (size > MAX_BODY_BYTES) throw new BodyError(413);
+    if (size > maxBytes) throw new BodyError(413);
     chunks.push(chunk);
   }
   try {

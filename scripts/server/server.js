@@ -3,6 +3,7 @@
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createAiGateway } from './ai-gateway.js';
 import { createAuth } from './auth.js';
 import { answerPreflight, DESKTOP_ORIGIN } from './cors.js';
 import { createRelay } from './relay.js';
@@ -29,6 +30,7 @@ export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, po
     allowRequest: (req) => hostAllowed(req) && originAllowed(req),
   });
   const auth = createAuth({ account, loginEnabled, onSessionEnd: (session) => relay.endSession(session) });
+  const aiGateway = createAiGateway({ auth });
 
   // Bound to this machine, answer only to this machine's names: a page of another site that
   // makes its name point here (DNS rebinding) is turned away.
@@ -52,6 +54,7 @@ export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, po
     }
     const { pathname } = new URL(req.url, 'http://x');
     if (await auth.handle(req, res, pathname)) return;
+    if (await aiGateway.handle(req, res, pathname)) return;
     await serveFile(req, res);
   }
 

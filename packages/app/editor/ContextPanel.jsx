@@ -8,7 +8,7 @@ import { ResizeHandle } from '../ui/ResizeHandle.jsx';
 import { BacklinksSection } from './BacklinksSection.jsx';
 import { NoteInfoSection } from './NoteInfoSection.jsx';
 import { OutlineSection } from './OutlineSection.jsx';
-import { TagsSection } from './TagsSection.jsx';
+import { ContextTagsSection } from './ContextTagsSection.jsx';
 
 /**
  * The right-hand panel about the open note: outline, backlinks, tags and information. What its
@@ -32,7 +32,7 @@ export function ContextPanel({ noteId, onNavigate, onTagClick, onOutlineClick })
       <div className="right-panel-body">
         {outline.length > 0 && <OutlineSection outline={outline} onOutlineClick={onOutlineClick} />}
         <BacklinksSection key={noteId} title={title} backlinks={backlinks} onNavigate={onNavigate} />
-        {tags.length > 0 && <TagsSection tags={tags} onTagClick={onTagClick} />}
+        {tags.length > 0 && <ContextTagsSection tags={tags} onTagClick={onTagClick} />}
         <NoteInfoSection note={note} text={text} />
       </div>
     </aside>

@@ -3,6 +3,7 @@ import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import * as Y from 'yjs';
 import { getNoteText } from '../workspace/store.js';
+import { collaboratorPresence } from './collaborator-presence.js';
 import { bodyStartOf } from './front-matter-body.js';
 import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';
 import { modificationBump } from './modification-bump.js';
@@ -11,8 +12,6 @@ import { noteEditorExtensions } from './note-editor-extensions.js';
 /** Typing pauses shorter than this join one undo step. */
 export const UNDO_CAPTURE_TIMEOUT_MS = 400;
 
-// The sync connection's presence object; none until live sync exists.
-const getAwareness = () => null;
 
 function buildEditor(host, noteId, live, callbacks) {
   const ytext = getNoteText(noteId);
@@ -21,7 +20,7 @@ function buildEditor(host, noteId, live, callbacks) {
   const bump = modificationBump(noteId);
   const created = EditorState.create({
     doc: ytext.toString(),
-    extensions: noteEditorExtensions({ ytext, awareness: getAwareness(), undoManager, live, callbacks, bump: bump.extension }),
+    extensions: noteEditorExtensions({ ytext, awareness: collaboratorPresence(), undoManager, live, callbacks, bump: bump.extension }),
   });
   // The caret starts at the body, below the hidden front matter.
   const state = created.update({ selection: EditorSelection.cursor(bodyStartOf(created.doc)) }).state;

@@ -1,8 +1,9 @@
-// The sign-out button of the plain web page comes with the web sign-in.
 import { isApplePlatform, keyLabel } from '../platform/key-labels.js';
-import { SettingsIcon, VexloEyeIcon } from '../ui/icons.jsx';
+import { LogOutIcon, SettingsIcon, VexloEyeIcon } from '../ui/icons.jsx';
 import { LogoMark } from '../ui/Logo.jsx';
+import { isWeb } from './auth.js';
 import { SHORTCUT_LABELS } from './shortcut-match.js';
+import { signOut } from './sign-out.js';
 import { VIEWS, viewTitle } from './views.js';
 
 /** Vexlo's shortcut as the rail names it: on Apple systems both ⇧⌘J and Ctrl+Maj+J work. */
@@ -11,6 +12,9 @@ function vexloKeys() {
   const pc = keyLabel(apple, false);
   return isApplePlatform() ? `${apple} · ${pc}` : pc;
 }
+
+// A failed sign-out leaves the page as it was.
+const signOutQuietly = () => signOut().catch(() => {});
 
 /** The vertical bar at the window's left edge that switches views. */
 export function LeftRail({ view, onSelectView, onOpenSettings, onOpenVexlo, showBrand = true }) {
@@ -41,6 +45,11 @@ export function LeftRail({ view, onSelectView, onOpenSettings, onOpenVexlo, show
       <button type="button" className="rail-btn" title="Réglages" aria-label="Réglages" onClick={onOpenSettings}>
         <SettingsIcon width={20} />
       </button>
+      {isWeb && (
+        <button type="button" className="rail-btn" title="Se déconnecter" aria-label="Se déconnecter" onClick={signOutQuietly}>
+          <LogOutIcon width={20} />
+        </button>
+      )}
     </nav>
   );
 }

@@ -35,6 +35,7 @@ describe('LeftRail', () => {
       ['Vue graphe', graphTitle, 'rail-btn', 'false'],
       ['Ouvrir Vexlo', vexloTitle, 'rail-btn', null],
       ['Réglages', 'Réglages', 'rail-btn', null],
+      ['Se déconnecter', 'Se déconnecter', 'rail-btn', null],
     ]);
     expect(rail().querySelector('.spacer').nextElementSibling.getAttribute('aria-label')).toBe('Ouvrir Vexlo');
   });
@@ -66,5 +67,18 @@ describe('LeftRail', () => {
     expect(handlers.onSelectView.mock.calls).toEqual([['home'], ['gantt'], ['graph']]);
     expect(handlers.onOpenVexlo).toHaveBeenCalledTimes(1);
     expect(handlers.onOpenSettings).toHaveBeenCalledTimes(1);
+  });
+
+  it('has no sign-out button inside the desktop shell', async () => {
+    vi.resetModules();
+    window.__ORVANNE_BRIDGE__ = {};
+    try {
+      const { LeftRail: DesktopRail } = await import('./LeftRail.jsx');
+      mounted = mountForTest(<DesktopRail view="notes" onSelectView={vi.fn()} onOpenSettings={vi.fn()} onOpenVexlo={vi.fn()} />);
+      expect(buttons().map((b) => b.getAttribute('aria-label'))).not.toContain('Se déconnecter');
+      expect(buttons().at(-1).getAttribute('aria-label')).toBe('Réglages');
+    } finally {
+      delete window.__ORVANNE_BRIDGE__;
+    }
   });
 });

@@ -1,9 +1,8 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { foldersMap, getNote, listFolders, listNotes } from '../workspace/store.js';
-import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
-import { buildTagTree } from '../workspace/tag-tree.js';
-import { ContextMenu } from './ContextMenu.jsx';
-import { ResizeHandle } from './ResizeHandle.jsx';
+import { foldersMap, getNote, listFolders } from '../workspace/store.js';
+import { useContentVersion, useTreeVersion, useWorkspaceVersion } from '../workspace/hooks.js';
+import { ContextMenu } from '../ui/ContextMenu.jsx';
+import { ResizeHandle } from '../ui/ResizeHandle.jsx';
 import { usePrefs } from './prefs.js';
 import { folderMenuItems } from './sidebar/folder-menu.jsx';
 import { noteMenuItems } from './sidebar/note-menu.jsx';
@@ -15,10 +14,12 @@ import { SidebarHeader } from './sidebar/SidebarHeader.jsx';
 import { SidebarTree } from './sidebar/SidebarTree.jsx';
 import { TreeSections } from './sidebar/TreeSections.jsx';
 import { pruneSelection, splitSelection } from './sidebar/selection.js';
-import { tagRows } from './sidebar/tag-rows.js';
-import { buildSidebarTree } from './sidebar/tree-model.js';
+import { sidebarNotes } from './sidebar/sidebar-notes.js';
+import { useTreeViewport } from './sidebar/tree-viewport.js';
+import { buildSidebarTree, shownSelectionKeys } from './sidebar/tree-model.js';
 import { useMarquee } from './sidebar/use-marquee.js';
 import { useNoteDrop } from './sidebar/use-note-drop.js';
+import { useTagRows } from './sidebar/use-tag-rows.js';
 import { useTreeSelection } from './sidebar/use-tree-selection.js';
 
 const pruneToWorkspace = (keys) =>
@@ -49,12 +50,18 @@ export function Sidebar({ activeNoteId, onOpenNote, query, onQueryChange, onOpen
   const sections = useSections();
   const [menu, setMenu] = useState(null);
 
-  const data = buildSidebarTree(listNotes(), listFolders());
-  const tags = useMemo(() => tagRows(buildTagTree()), [workspaceVersion, contentVersion]);
+  // The tree is hidden while a search shows: it is not built for every keystroke.
+  const searching = query.trim() !== '';
+  // Built again only when something the tree shows changed, not for a modification time.
+  const treeVersion = useTreeVersion();
+  const data = useMemo(() => (searching ? null : buildSidebarTree(sidebarNotes(), listFolders())), [searching, treeVersion]);
+  const tags = useTagRows();
 
-  const selectionState = useTreeSelection(navRef, pruneToWorkspace, workspaceVersion);
+  const viewport = useTreeViewport(navRef);
+  const shownKeys = () => shownSelectionKeys(data, folders.isOpen, sections.archive);
+  const selectionState = useTreeSelection(shownKeys, pruneToWorkspace, workspaceVersion);
   const { selection, clear } = selectionState;
-  const marquee = useMarquee(navRef, selectionState);
+  const marquee = useMarquee(navRef, selectionState, viewport);
   const drop = useNoteDrop({ getSelection: selectionState.getSelection, clearSelection: clear, openFolder: folders.open });
 
   const openMenu = (event, items) => {
@@ -88,8 +95,8 @@ export function Sidebar({ activeNoteId, onOpenNote, query, onQueryChange, onOpen
       <ResizeHandle kind="sidebar" />
       <SidebarHeader onOpenNote={onOpenNote} />
       <SearchBox query={query} onQueryChange={onQueryChange} />
-      <SidebarTree ref={navRef} marquee={marquee}>
-        {query.trim() !== '' ? (
+      <SidebarTree ref={navRef} marquee={marquee} viewport={viewport}>
+        {searching ? (
           <SearchResults query={query} versions={versions} activeNoteId={activeNoteId} showExt={showMdExtension} onOpenNote={onOpenNote} />
         ) : (
           <TreeSections tree={tree} tagRows={tags} sections={sections} onQueryChange={onQueryChange} />

@@ -4,9 +4,9 @@ import MiniSearch from 'minisearch';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFolder, getNoteText, updateNote } from '../workspace/store.js';
 import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
-import { installDialogSink } from './dialogs.js';
+import { installDialogSink } from '../ui/dialogs.js';
 import { Sidebar } from './Sidebar.jsx';
-import { mountForTest } from './test-mount.js';
+import { mountForTest } from '../ui/test-mount.js';
 
 const CONTENT_DELAY_MS = 300;
 
@@ -81,7 +81,7 @@ describe('Sidebar sections', () => {
     expect($('.tree-item.folder[title="A"] .tree-count').textContent).toBe('3');
     expect($('.empty-hint')).toBeNull();
     act(() => clearWorkspace());
-    expect($('.empty-hint').textContent).toBe('Aucune note. Créez-en une avec ⌘N.');
+    expect($('.empty-hint').textContent).toBe('Aucune note. Créez-en une avec Ctrl+N.');
   });
 
   it('sets the query "#" + the full path when a tag row is clicked', () => {
@@ -116,10 +116,13 @@ describe('Sidebar search', () => {
   it('does not rebuild the index on every keystroke', () => {
     for (let i = 0; i < 20; i += 1) addNote(`Réunion ${i}`, `compte rendu ${i}`);
     const addAll = vi.spyOn(MiniSearch.prototype, 'addAll');
+    const added = vi.spyOn(MiniSearch.prototype, 'add');
     render();
     for (const text of ['r', 're', 'réu', 'réun', 'réuni', 'réunion']) type(text);
     expect(resultTitles()).toHaveLength(20);
     expect(addAll.mock.calls.length).toBeLessThanOrEqual(1);
+    // The notes are indexed once, not once per keystroke.
+    expect(added.mock.calls.length).toBeLessThanOrEqual(20);
   });
 
   it('clears the query with the clear button', () => {

@@ -19,17 +19,48 @@ export function dragCarriesFiles(dataTransfer) {
   return Array.from(dataTransfer?.types ?? []).includes('Files');
 }
 
+/** Files from which an import shows its progress while the files are read. */
+export const IMPORT_PROGRESS_FROM = 100;
+
+const frenchNumber = new Intl.NumberFormat('fr-FR');
+
+/** "Import… 1 200 / 10 000": how many of the files have been read. */
+export function importProgressText(done, total) {
+  return `Import… ${frenchNumber.format(done)} / ${frenchNumber.format(total)}`;
+}
+
 /**
  * Imports the Markdown and text files of a list as notes at the root and tells the user how many.
  * Files that cannot be read are named in a second message; the others are imported all the same.
+ * Every file is read at once; the notes are created in one transaction. With many files,
+ * `progress` ({ show(done, total), whenShown(), hide() }) follows the reading.
  */
-export async function importFiles(files, { importMarkdownFiles, alertDialog }) {
+export async function importFiles(files, { importMarkdownFiles, alertDialog, progress = null }) {
   const list = Array.from(files ?? []).filter((file) => isImportableName(file.name));
   if (list.length === 0) return 0;
-  const read = await Promise.allSettled(list.map(async (file) => ({ name: file.name, content: await file.text() })));
+  const shown = list.length >= IMPORT_PROGRESS_FROM ? progress : null;
+  let done = 0;
+  shown?.show(0, list.length);
+  const read = await Promise.allSettled(
+    list.map(async (file) => {
+      try {
+        return { name: file.name, content: await file.text() };
+      } finally {
+        done += 1;
+        shown?.show(done, list.length);
+      }
+    }),
+  );
   const readable = read.filter((r) => r.status === 'fulfilled').map((r) => r.value);
   const unreadable = list.filter((_, k) => read[k].status === 'rejected').map((file) => file.name);
-  const count = readable.length > 0 ? importMarkdownFiles(readable) : 0;
+  let count = 0;
+  try {
+    // The last count is on screen before the notes are created, which holds the page a moment.
+    await shown?.whenShown();
+    count = readable.length > 0 ? importMarkdownFiles(readable) : 0;
+  } finally {
+    shown?.hide();
+  }
   if (count > 0) alertDialog({ title: 'Import terminé', message: importMessage(count) });
   if (unreadable.length > 0) {
     alertDialog({

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { dragCarriesFiles, importFiles, importMessage, isImportableName } from './import-files.js';
+import { IMPORT_PROGRESS_FROM, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
 
 const file = (name, content = `# ${name}`) => ({ name, text: async () => content });
 
@@ -62,4 +62,51 @@ describe('import of files', () => {
       "Ces fichiers n'ont pas pu être lus : perdu.md.",
     ]);
   });
+
+  it.each([
+    [0, 3, 'Import… 0 / 3'],
+    [1200, 10000, 'Import… 1\u202f200 / 10\u202f000'],
+  ])('writes the progress of %i files read out of %i as %s', (done, total, text) => {
+    expect(importProgressText(done, total)).toBe(text);
+  });
+
+  /** A progress notice that logs what it is asked, and the steps of the import around it. */
+  function loggedImport(count, { failCreate = false } = {}) {
+    const log = [];
+    const progress = {
+      show: (done, total) => log.push(`${done}/${total}`),
+      whenShown: async () => log.push('shown'),
+      hide: () => log.push('hidden'),
+    };
+    const importMarkdownFiles = (list) => {
+      log.push('created');
+      if (failCreate) throw new Error('plein');
+      return list.length;
+    };
+    const alertDialog = () => log.push('report');
+    const files = Array.from({ length: count }, (_, i) => file(`n${i}.md`));
+    return { log, run: () => importFiles(files, { importMarkdownFiles, alertDialog, progress }) };
+  }
+
+  it('follows the reading of many files, shows the last count, then creates the notes and reports', async () => {
+    const { log, run } = loggedImport(IMPORT_PROGRESS_FROM);
+    expect(await run()).toBe(IMPORT_PROGRESS_FROM);
+    const counts = log.filter((entry) => entry.includes('/'));
+    expect(counts[0]).toBe(`0/${IMPORT_PROGRESS_FROM}`);
+    expect(counts).toHaveLength(IMPORT_PROGRESS_FROM + 1);
+    expect(log.slice(-5)).toEqual([`${IMPORT_PROGRESS_FROM}/${IMPORT_PROGRESS_FROM}`, 'shown', 'created', 'hidden', 'report']);
+  });
+
+  it('shows no progress for a few files', async () => {
+    const { log, run } = loggedImport(IMPORT_PROGRESS_FROM - 1);
+    await run();
+    expect(log).toEqual(['created', 'report']);
+  });
+
+  it('takes the progress away when the notes cannot be created', async () => {
+    const { log, run } = loggedImport(IMPORT_PROGRESS_FROM, { failCreate: true });
+    await expect(run()).rejects.toThrow('plein');
+    expect(log.slice(-2)).toEqual(['created', 'hidden']);
+  });
 });
+

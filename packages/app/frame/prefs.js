@@ -1,5 +1,5 @@
 // Appearance preferences: stored in local storage, written onto the root element, broadcast to subscribers.
-import { useSyncExternalStore } from 'react';
+import { storedObject } from '../platform/stored-object.js';
 
 export const PREFS_KEY = 'orvanne.prefs';
 
@@ -51,23 +51,11 @@ export function sanitizePrefs(value) {
   return prefs;
 }
 
-function storage() {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
+const prefsStore = storedObject(PREFS_KEY, DEFAULT_PREFS, sanitizePrefs);
 
 /** Reads the stored preferences over the defaults; unreadable storage or wrong values give the defaults. */
 export function loadPrefs() {
-  try {
-    const raw = storage()?.getItem(PREFS_KEY);
-    if (raw == null) return { ...DEFAULT_PREFS };
-    return sanitizePrefs(JSON.parse(raw));
-  } catch {
-    return { ...DEFAULT_PREFS };
-  }
+  return prefsStore.load();
 }
 
 const darkSchemeQuery =
@@ -75,23 +63,20 @@ const darkSchemeQuery =
     ? window.matchMedia('(prefers-color-scheme: dark)')
     : null;
 
-let currentPrefs = loadPrefs();
-const prefsListeners = new Set();
-
 /** The preferences in force. */
 export function getPrefs() {
-  return currentPrefs;
+  return prefsStore.get();
 }
 
 /** The theme actually shown: "system" follows the dark colour-scheme query. */
-export function effectiveTheme(prefs = currentPrefs) {
+export function effectiveTheme(prefs = getPrefs()) {
   const { theme } = sanitizePrefs(prefs);
   if (theme === 'light' || theme === 'dark') return theme;
   return darkSchemeQuery?.matches ? 'dark' : 'light';
 }
 
 /** Writes the theme, density and editor variables of the preferences onto the root element. */
-export function applyPrefs(prefs = currentPrefs) {
+export function applyPrefs(prefs = getPrefs()) {
   if (typeof document === 'undefined') return;
   const safe = sanitizePrefs(prefs);
   const root = document.documentElement;
@@ -104,28 +89,23 @@ export function applyPrefs(prefs = currentPrefs) {
 
 /** Changes some preferences: stores the whole result, applies it and tells the subscribers. */
 export function setPrefs(partial) {
-  currentPrefs = sanitizePrefs({ ...currentPrefs, ...partial });
-  try {
-    storage()?.setItem(PREFS_KEY, JSON.stringify(currentPrefs));
-  } catch {
-    // A full or blocked storage keeps the change for this page only.
-  }
-  applyPrefs(currentPrefs);
-  for (const listener of [...prefsListeners]) listener(currentPrefs);
+  // A full or blocked storage keeps the change for this page only.
+  prefsStore.set(partial);
 }
 
 /** Calls the listener after every change of the preferences; returns the unsubscribe function. */
 export function subscribePrefs(listener) {
-  prefsListeners.add(listener);
-  return () => prefsListeners.delete(listener);
+  return prefsStore.subscribe(listener);
 }
 
 /** The preferences in force, re-rendering the component after every change. */
 export function usePrefs() {
-  return useSyncExternalStore(subscribePrefs, getPrefs, getPrefs);
+  return prefsStore.useValue();
 }
 
+// Subscribed first, so that the root element shows a change before any subscriber hears of it.
+prefsStore.subscribe(applyPrefs);
 darkSchemeQuery?.addEventListener?.('change', () => {
-  if (currentPrefs.theme === 'system') applyPrefs(currentPrefs);
+  if (getPrefs().theme === 'system') applyPrefs(getPrefs());
 });
-applyPrefs(currentPrefs);
+applyPrefs(getPrefs());

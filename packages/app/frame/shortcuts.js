@@ -1,16 +1,14 @@
 import { useEffect, useRef } from 'react';
 import { runShortcutCommand } from './commands.js';
 import { matchShortcut } from './shortcut-match.js';
-
-/** In this build the AI features are built in, so ⌘J opens the writing assistant. */
-const AI_SHORTCUT_ENABLED = true;
+import { AI_ENABLED } from '../assistant/ai-settings.js';
 
 /**
  * Runs the shortcut of a keydown event against the frame; returns whether it was one (its default
  * action is then prevented).
  */
 export function runShortcut(event, frame) {
-  const shortcut = matchShortcut(event, { aiEnabled: AI_SHORTCUT_ENABLED });
+  const shortcut = matchShortcut(event, { aiEnabled: AI_ENABLED });
   if (!shortcut) return false;
   event.preventDefault();
   runShortcutCommand(shortcut, frame);

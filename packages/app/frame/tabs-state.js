@@ -1,24 +1,9 @@
 /** The note tabs: their stored form and the pure rules that change them. */
+import { readJson, readText, writeJson, writeText } from '../platform/local-store.js';
 
 export const TABS_KEY = 'orvanne.tabs2';
 export const LEGACY_TABS_KEY = 'orvanne.tabs';
 export const LAST_NOTE_KEY = 'orvanne.lastNote';
-
-function readKey(storage, key) {
-  try {
-    return storage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-function writeKey(storage, key, value) {
-  try {
-    storage.setItem(key, value);
-  } catch {
-    // Storage full or refused: the tabs still work for this page.
-  }
-}
 
 /** The active index in use: the stored one bounded to the tab list. */
 export function clampActive({ tabs, active }) {
@@ -32,33 +17,24 @@ export function activeNoteId(state) {
 
 /** The tabs at frame creation: the stored list, else one tab on the last note. Drops the legacy key. */
 export function loadTabsState(storage = localStorage) {
-  try {
-    storage.removeItem(LEGACY_TABS_KEY);
-  } catch {
-    // Nothing to clean when storage is refused.
-  }
-  let stored = {};
-  try {
-    stored = JSON.parse(readKey(storage, TABS_KEY) ?? '{}') ?? {};
-  } catch {
-    stored = {};
-  }
+  writeText(LEGACY_TABS_KEY, null, storage);
+  const stored = readJson(TABS_KEY, storage) ?? {};
   const tabs =
     Array.isArray(stored.tabs) && stored.tabs.length > 0
       ? stored.tabs.map((id) => (typeof id === 'string' ? id : null))
-      : [readKey(storage, LAST_NOTE_KEY)];
+      : [readText(LAST_NOTE_KEY, storage)];
   const active = Number.isInteger(stored.active) ? stored.active : 0;
   return { tabs, active: clampActive({ tabs, active }) };
 }
 
-/** Stores the tabs with the active index bounded. */
+/** Stores the tabs with the active index bounded; a refused storage keeps them for this page. */
 export function saveTabsState(state, storage = localStorage) {
-  writeKey(storage, TABS_KEY, JSON.stringify({ tabs: state.tabs, active: clampActive(state) }));
+  writeJson(TABS_KEY, { tabs: state.tabs, active: clampActive(state) }, storage);
 }
 
 /** Remembers the current note; an empty tab leaves the last one in place. */
 export function saveLastNote(noteId, storage = localStorage) {
-  if (noteId != null) writeKey(storage, LAST_NOTE_KEY, noteId);
+  if (noteId != null) writeText(LAST_NOTE_KEY, noteId, storage);
 }
 
 /** The active tab now shows the note. */

@@ -1,11 +1,15 @@
 import { useCallback, useEffect } from 'react';
 import { importMarkdownFiles } from '../workspace/store.js';
 import { alertDialog } from '../ui/dialogs.js';
-import { dragCarriesFiles, importFiles } from './import-files.js';
+import { dragCarriesFiles, importFiles, importProgressText } from './import-files.js';
+import { importProgressNotice } from './import-progress.js';
 
 /** Imports files dropped anywhere on the window; returns the import for the hidden file input. */
 export function useFileImport() {
-  const importList = useCallback((files) => importFiles(files, { importMarkdownFiles, alertDialog }), []);
+  const importList = useCallback(
+    (files) => importFiles(files, { importMarkdownFiles, alertDialog, progress: importProgressNotice(importProgressText) }),
+    [],
+  );
 
   useEffect(() => {
     const onDragOver = (event) => {

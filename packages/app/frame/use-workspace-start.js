@@ -1,9 +1,9 @@
 import { useEffect, useRef } from 'react';
 import { getNote, listNotes } from '../workspace/store.js';
 import { localHistoryDamage, persistenceFailure, whenSynced } from '../workspace/persistence.js';
-import { startHistoryCapture } from '../workspace/history.js';
 import { seedWorkspace } from '../workspace/first-start.js';
 import { alertDialog } from '../ui/dialogs.js';
+import { startWithFrame } from './startup.js';
 
 export const STORAGE_FAILURE_TITLE = 'Stockage local indisponible';
 export const STORAGE_FAILURE_MESSAGE = 'Vos notes ne pourront pas être conservées après la fermeture de la page.';
@@ -30,16 +30,16 @@ function useOnceOnResolve(promise, fn) {
 }
 
 /**
- * The frame's start with the workspace: history capture, first-start seeding or stale tabs once the
- * local copy has loaded, and one warning when the local database cannot be opened or part of it
- * could not be read.
+ * The frame's start with the workspace: its own start-up step (the history capture), first-start
+ * seeding or stale tabs once the local copy has loaded, and one warning when the local database
+ * cannot be opened or part of it could not be read.
  */
 export function useWorkspaceStart({ showOnly, dropMissingNotes }) {
-  const historyStarted = useRef(false);
+  const frameStarted = useRef(false);
   useEffect(() => {
-    if (historyStarted.current) return;
-    historyStarted.current = true;
-    startHistoryCapture();
+    if (frameStarted.current) return;
+    frameStarted.current = true;
+    startWithFrame();
   }, []);
 
   useOnceOnResolve(whenSynced, () => {

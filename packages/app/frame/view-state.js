@@ -1,22 +1,15 @@
 /** The frame's current view, kept in local storage. */
+import { readText, writeText } from '../platform/local-store.js';
 
 export const VIEW_KEY = 'orvanne.view';
 export const DEFAULT_VIEW = 'home';
 
 /** The stored view id as it is (even one that is none of the views), else the home view. */
 export function loadView(storage = localStorage) {
-  try {
-    return storage.getItem(VIEW_KEY) ?? DEFAULT_VIEW;
-  } catch {
-    return DEFAULT_VIEW;
-  }
+  return readText(VIEW_KEY, storage) ?? DEFAULT_VIEW;
 }
 
-/** Stores the view id. */
+/** Stores the view id; a refused storage still changes the view for this page. */
 export function saveView(view, storage = localStorage) {
-  try {
-    storage.setItem(VIEW_KEY, view);
-  } catch {
-    // Storage refused: the view still changes for this page.
-  }
+  writeText(VIEW_KEY, view, storage);
 }

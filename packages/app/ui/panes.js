@@ -1,4 +1,5 @@
 // Widths of the two resizable panes, kept as CSS custom properties on the root element.
+import { readText, writeText } from '../platform/local-store.js';
 
 export const PANE_SIZES = Object.freeze({
   sidebar: Object.freeze({ cssVar: '--sidebar-width', storageKey: 'orvanne.sidebarWidth', min: 280, max: 560 }),
@@ -28,26 +29,18 @@ export function setPaneWidth(kind, width) {
 export function readStoredPaneWidth(kind) {
   const size = paneSize(kind);
   if (!size) return null;
-  try {
-    const raw = globalThis.localStorage?.getItem(size.storageKey);
-    if (raw == null || raw.trim() === '') return null;
-    const width = Number(raw);
-    return Number.isFinite(width) && width !== 0 ? width : null;
-  } catch {
-    return null;
-  }
+  const raw = readText(size.storageKey);
+  if (raw == null || raw.trim() === '') return null;
+  const width = Number(raw);
+  return Number.isFinite(width) && width !== 0 ? width : null;
 }
 
 /** Stores a pane's width, or forgets it when given null; storage failures are ignored. */
 export function storePaneWidth(kind, width) {
   const size = paneSize(kind);
   if (!size) return;
-  try {
-    if (width == null) globalThis.localStorage?.removeItem(size.storageKey);
-    else globalThis.localStorage?.setItem(size.storageKey, String(clampPaneWidth(kind, width)));
-  } catch {
-    // The width stays in force for this page only.
-  }
+  // A refused storage keeps the width in force for this page only.
+  writeText(size.storageKey, width == null ? null : String(clampPaneWidth(kind, width)));
 }
 
 /** Applies the stored widths of the sidebar and the panel; run once before the first render. */

@@ -1,6 +1,6 @@
 /** Hooks that re-render a component when parts of the workspace change. */
 import { useEffect, useState, useSyncExternalStore } from 'react';
-import { boardChanges, contentChanges, workspaceChanges } from './change-counters.js';
+import { boardChanges, contentChanges, treeChanges, workspaceChanges } from './change-counters.js';
 
 /** Re-renders on every change of notes or folders, and once when the stored state loads. */
 export function useWorkspaceVersion() {
@@ -27,6 +27,11 @@ export function useContentVersion(delay = 300) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [delay]);
   return version;
+}
+
+/** Re-renders on every change of notes or folders but a bump of modification times, and once when the stored state loads. */
+export function useTreeVersion() {
+  return useSyncExternalStore(treeChanges.subscribe, treeChanges.read);
 }
 
 /** Re-renders on every change of boards. */

@@ -3,8 +3,8 @@ import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, createNote, getNoteText, updateNote } from './store.js';
-import { useBoardsVersion, useContentVersion, useWorkspaceVersion } from './hooks.js';
+import { boardsMap, createFolder, createNote, getNoteText, touchNote, updateNote } from './store.js';
+import { useBoardsVersion, useContentVersion, useTreeVersion, useWorkspaceVersion } from './hooks.js';
 import { workspacePersistence } from './persistence.js';
 
 // The database is played by a stand-in whose "synced" moment the test chooses.
@@ -82,5 +82,27 @@ describe('change hooks', () => {
       boardsMap.set('b1', board);
     });
     expect(mounted.renders).toEqual({ workspace: 0, content: 0, boards: 1 });
+  });
+
+  it.each([
+    ['a rename', (id) => updateNote(id, { title: 'Renommée' }), 1],
+    ['a move to a folder', (id) => updateNote(id, { folderId: createFolder('Dossier') }), 1],
+    ['a new note', () => createNote({ title: 'Autre' }), 1],
+    ['a modification-time bump', (id) => touchNote(id), 0],
+    ['an edit of the text', (id) => getNoteText(id).insert(0, 'x'), 0],
+  ])('re-renders tree subscribers for %s: %i time(s)', (_, change, expected) => {
+    const id = createNote({ title: 'A' });
+    let renders = 0;
+    function Probe() {
+      useTreeVersion();
+      renders += 1;
+      return null;
+    }
+    const root = createRoot(document.createElement('div'));
+    act(() => root.render(createElement(Probe)));
+    renders = 0;
+    act(() => change(id));
+    expect(renders).toBe(expected);
+    act(() => root.unmount());
   });
 });

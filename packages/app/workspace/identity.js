@@ -1,6 +1,7 @@
 /** The user's display name: typed in the settings, else the system's user name, else a generated one. */
 import { useSyncExternalStore } from 'react';
 import { isDesktopShell } from '../platform/desktop-shell.js';
+import { readText, writeText } from '../platform/local-store.js';
 
 export const USER_NAME_KEY = 'orvanne.user';
 export const OS_USER_NAME_KEY = 'orvanne.user.os';
@@ -10,29 +11,11 @@ const listeners = new Set();
 // Kept when local storage refuses, so that the name at least stays the same for this page.
 let unsavedFallback = '';
 
-function readKey(key) {
-  try {
-    return globalThis.localStorage?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
-}
-
-function writeKey(key, value) {
-  try {
-    if (value === null) globalThis.localStorage?.removeItem(key);
-    else globalThis.localStorage?.setItem(key, value);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-let osUserName = (readKey(OS_USER_NAME_KEY) ?? '').trim();
+let osUserName = (readText(OS_USER_NAME_KEY) ?? '').trim();
 
 /** The name typed in the settings, trimmed; the empty string when none. */
 export function getExplicitUserName() {
-  return (readKey(USER_NAME_KEY) ?? '').trim();
+  return (readText(USER_NAME_KEY) ?? '').trim();
 }
 
 /** The operating system's user name last received; the empty string when none. */
@@ -41,10 +24,10 @@ export function getOsUserName() {
 }
 
 function fallbackName() {
-  const stored = readKey(FALLBACK_USER_NAME_KEY);
+  const stored = readText(FALLBACK_USER_NAME_KEY);
   if (stored) return stored;
   if (!unsavedFallback) unsavedFallback = `Utilisateur ${Math.floor(Math.random() * 1000)}`;
-  writeKey(FALLBACK_USER_NAME_KEY, unsavedFallback);
+  writeText(FALLBACK_USER_NAME_KEY, unsavedFallback);
   return unsavedFallback;
 }
 
@@ -61,7 +44,7 @@ function tellListeners() {
 /** Stores the typed name (blank removes it) and tells every listener. */
 export function setUserName(name) {
   const trimmed = String(name ?? '').trim();
-  writeKey(USER_NAME_KEY, trimmed || null);
+  writeText(USER_NAME_KEY, trimmed || null);
   tellListeners();
 }
 
@@ -76,7 +59,7 @@ export function useDisplayName() {
   return useSyncExternalStore(subscribeDisplayName, getDisplayName);
 }
 
-/** Asks the desktop program for the system's user name; failures keep the cached one. */
+/** Asks the desktop program for the system's user name, once at start-up; failures keep the cached one. */
 export async function fetchOsUserName() {
   if (!isDesktopShell) return;
   try {
@@ -85,11 +68,10 @@ export async function fetchOsUserName() {
     const name = typeof answer === 'string' ? answer.trim() : '';
     if (!name || name === osUserName) return;
     osUserName = name;
-    writeKey(OS_USER_NAME_KEY, name);
+    writeText(OS_USER_NAME_KEY, name);
     tellListeners();
   } catch {
     // the cached name stays
   }
 }
 
-fetchOsUserName();

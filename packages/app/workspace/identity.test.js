@@ -6,7 +6,10 @@ import { installDesktopBridge, removeDesktopBridge } from './mirror/desktop-brid
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
-/** A fresh copy of the module, in a plain web page or inside the desktop program answering `osName`. */
+/**
+ * A fresh copy of the module, in a plain web page or inside the desktop program answering `osName`,
+ * with the system name asked for as the page's start-up does.
+ */
 async function loadIdentity({ osName } = {}) {
   vi.resetModules();
   removeDesktopBridge();
@@ -16,6 +19,7 @@ async function loadIdentity({ osName } = {}) {
     bridge.commands.get_os_username = typeof osName === 'function' ? osName : () => osName;
   }
   const identity = await import('./identity.js');
+  identity.fetchOsUserName();
   return { identity, bridge };
 }
 

@@ -6,6 +6,7 @@
  */
 import * as Y from 'yjs';
 import { Observable } from 'lib0/observable';
+import { compactInBackground } from './background-compaction.js';
 
 const UPDATES = 'updates';
 const CUSTOM = 'custom';
@@ -47,6 +48,7 @@ function committed(tx) {
 /**
  * Loads the stored updates into `doc` and stores every later update of it. Emits "synced" once,
  * when the stored state has been applied; `skippedRecords` then counts the records that could not be.
+ * Emits "change" with every update of the document it is handed to store (those not of its origin).
  */
 export class LocalDatabase extends Observable {
   #db = null;
@@ -60,6 +62,10 @@ export class LocalDatabase extends Observable {
   #nextKey = 0;
   #size = 0;
   #compactTimer = null;
+  #compacting = false;
+  /** A write failed since the whole state was last written: only the document itself holds that change. */
+  #writeFailed = false;
+  #listening = true;
   /** Resolves true once every write issued so far has committed, false if one of them failed. */
   #stored;
   #loadStored;
@@ -156,11 +162,16 @@ export class LocalDatabase extends Observable {
   #apply(records) {
     if (records.length === 0) return 0;
     let skipped = 0;
+    // Without an update listener during its own transaction, yjs does not encode the loaded state
+    // again only to have it ignored. A transaction that an observer starts meanwhile is not this
+    // database's: listening resumes when it begins.
+    this.#stopListening();
     // One transaction for all records, so that observers run once; an observer's error is not the record's.
     unhindered(() =>
       Y.transact(
         this.doc,
         () => {
+          this.doc.on('beforeTransaction', this.#listenAgain);
           for (const record of records) {
             if (!isBytes(record)) {
               skipped += 1;
@@ -177,8 +188,22 @@ export class LocalDatabase extends Observable {
         false,
       ),
     );
+    this.#listenAgain();
     return skipped;
   }
+
+  #stopListening() {
+    if (!this.#listening) return;
+    this.#listening = false;
+    this.doc.off('update', this.#storeUpdate);
+  }
+
+  #listenAgain = () => {
+    this.doc.off('beforeTransaction', this.#listenAgain);
+    if (this.#listening || this.#destroyed) return;
+    this.#listening = true;
+    this.doc.on('update', this.#storeUpdate);
+  };
 
   #add(store, update) {
     this.#size += 1;
@@ -194,6 +219,7 @@ export class LocalDatabase extends Observable {
     this.#add(store, Y.encodeStateAsUpdate(this.doc));
     store.delete(older);
     this.#size = 1;
+    this.#writeFailed = false;
   }
 
   #load() {
@@ -230,7 +256,9 @@ export class LocalDatabase extends Observable {
 
   /** Stores every change of the document that did not come from this database. */
   #storeUpdate = (update, origin) => {
-    if (origin === this || this.#destroyed || this.#failed) return;
+    if (origin === this || this.#destroyed) return;
+    unhindered(() => this.emit('change', [update]));
+    if (this.#failed) return;
     if (!this.#db) {
       this.#early.push(update);
       return;
@@ -240,30 +268,62 @@ export class LocalDatabase extends Observable {
       tx = this.#db.transaction([UPDATES], 'readwrite');
       this.#add(tx.objectStore(UPDATES), update);
     } catch {
+      this.#writeFailed = true;
       this.#track(Promise.resolve(false), false);
       return;
     }
-    this.#track(committed(tx), false);
+    const done = committed(tx);
+    done.then((ok) => {
+      if (!ok) this.#writeFailed = true;
+    });
+    this.#track(done, false);
     if (this.#size >= COMPACT_AT) this.#scheduleCompaction();
   };
 
   #scheduleCompaction() {
+    if (this.#compacting) return;
     clearTimeout(this.#compactTimer);
     this.#compactTimer = setTimeout(() => {
       this.#compactTimer = null;
-      if (this.#destroyed) return;
-      let whole = false;
-      const tx = this.#fetch((store) => {
-        if (this.#size < COMPACT_AT) return;
+      if (!this.#destroyed) this.#compact();
+    }, COMPACT_DELAY_MS);
+  }
+
+  /**
+   * Replaces the stored records by one holding their whole state. The records are merged away from
+   * the page's thread; only after a failed write, when the document alone holds every change, is
+   * the document's own state written instead, here.
+   */
+  #compact() {
+    let whole = false;
+    let merge = false;
+    const tx = this.#fetch((store) => {
+      if (this.#size < COMPACT_AT) return;
+      if (this.#writeFailed) {
         whole = true;
         this.#writeWholeState(store);
+      } else {
+        merge = true;
+      }
+    });
+    if (!tx) return;
+    this.#compacting = true;
+    const done = committed(tx);
+    // Whether this write stands for the earlier ones is known once the records have been counted.
+    const before = this.#stored;
+    this.#stored = done.then((ok) => (ok && whole ? true : before.then((earlier) => earlier && ok)));
+    // The merged record holds only stored changes: it stands for no write, and a failed one loses nothing.
+    done
+      .then((ok) => (ok && merge && !this.#destroyed ? compactInBackground(this.#db, this.name, this.#nextKey - 1) : null))
+      .then((merged) => {
+        if (!merged || this.#destroyed) return;
+        if (typeof merged.key === 'number') this.#nextKey = Math.max(this.#nextKey, merged.key + 1);
+        if (typeof merged.count === 'number') this.#size = merged.count;
+      })
+      .finally(() => {
+        // A compaction that could not finish is tried again after the next write.
+        this.#compacting = false;
       });
-      if (!tx) return;
-      const done = committed(tx);
-      // Whether this write stands for the earlier ones is known once the records have been counted.
-      const before = this.#stored;
-      this.#stored = done.then((ok) => (ok && whole ? true : before.then((earlier) => earlier && ok)));
-    }, COMPACT_DELAY_MS);
   }
 
   /**
@@ -280,6 +340,7 @@ export class LocalDatabase extends Observable {
     clearTimeout(this.#compactTimer);
     this.#compactTimer = null;
     this.doc.off('update', this.#storeUpdate);
+    this.doc.off('beforeTransaction', this.#listenAgain);
     this.doc.off('destroy', this.#onDocDestroy);
     this.#destroyed = true;
     return this.#opened.then((db) => {

@@ -217,3 +217,62 @@ describe('storing', () => {
     }
   });
 });
+
+describe('loading without work for nothing', () => {
+  it('makes yjs encode nothing for its own listeners while the stored state is applied', async () => {
+    const name = freshName();
+    await databaseWith(name, updatesOf(writeContent));
+    const doc = new Y.Doc();
+    const emit = vi.spyOn(doc, 'emit');
+    const provider = kept({ doc, provider: new LocalDatabase(name, doc) }).provider;
+    provider.on('change', () => {});
+    await provider.whenSynced;
+    expect(contentOf(doc)).toEqual(CONTENT);
+    expect(emit.mock.calls.filter(([event]) => event === 'update')).toEqual([]);
+
+    // Later changes are stored, and handed on, as ever.
+    const changes = [];
+    provider.on('change', (update) => changes.push(update));
+    doc.getText('t').insert(0, '!');
+    expect(changes).toHaveLength(1);
+    expect(await provider.whenStored()).toBe(true);
+  });
+
+  it('stores a change that an observer makes while the stored state is applied', async () => {
+    const name = freshName();
+    await databaseWith(name, updatesOf(writeContent));
+    const doc = new Y.Doc();
+    doc.getMap('notes').observe(() => {
+      if (!doc.getMap('seen').has('notes')) doc.getMap('seen').set('notes', 'vues');
+    });
+    const provider = new LocalDatabase(name, doc);
+    await provider.whenSynced;
+    expect(await provider.whenStored()).toBe(true);
+    await provider.destroy();
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getMap('seen').get('notes')).toBe('vues');
+    expect(contentOf(reopened)).toEqual(CONTENT);
+  });
+});
+
+describe('compaction after a failed write', () => {
+  it('writes the document, which alone holds the change whose write failed', async () => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const text = doc.getText('t');
+    const add = vi.spyOn(IDBObjectStore.prototype, 'add').mockImplementationOnce(() => {
+      throw new DOMException('Plus de place', 'QuotaExceededError');
+    });
+    text.insert(0, 'perdue ?');
+    add.mockRestore();
+    for (let i = 0; i < COMPACT_AT; i += 1) text.insert(text.length, '.');
+    expect(await provider.whenStored()).toBe(false);
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    expect(await provider.whenStored()).toBe(true);
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe(`perdue ?${'.'.repeat(COMPACT_AT)}`);
+  });
+});
+

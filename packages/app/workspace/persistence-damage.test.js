@@ -32,6 +32,7 @@ it('loads the workspace past an unreadable record and reports it at that start o
   await damagedWorkspace();
 
   const first = await import('./persistence.js');
+  first.startPersistence();
   await expect(first.localHistoryDamage).resolves.toBe(1);
   expect(first.workspacePersistence.doc.getMap('notes').toJSON()).toEqual({ a: 'Avant', b: 'Après' });
   first.workspacePersistence.doc.getMap('notes').set('c', 'Ensuite');
@@ -40,6 +41,7 @@ it('loads the workspace past an unreadable record and reports it at that start o
 
   vi.resetModules();
   const next = await import('./persistence.js');
+  next.startPersistence();
   await next.whenSynced;
   expect(next.workspacePersistence.skippedRecords).toBe(0);
   expect(next.workspacePersistence.doc.getMap('notes').toJSON()).toEqual({ a: 'Avant', b: 'Après', c: 'Ensuite' });

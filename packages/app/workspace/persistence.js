@@ -28,10 +28,28 @@ function openPersistence() {
   return persistence;
 }
 
-export const workspacePersistence = openPersistence();
+let started = false;
+let resolveSynced;
 
-/** Resolves once the stored state has been applied to the document; never when the database failed. */
-export const whenSynced = workspacePersistence ? workspacePersistence.whenSynced : never;
+/** The persistence once started; null before, and when IndexedDB is missing. */
+export let workspacePersistence = null;
+
+/** Resolves with the persistence once the stored state has been applied; never when the database failed. */
+export const whenSynced = new Promise((resolve) => {
+  resolveSynced = resolve;
+});
+
+/**
+ * Opens the local database and starts loading the stored state into the document, once per page:
+ * later calls return the same persistence.
+ */
+export function startPersistence() {
+  if (started) return workspacePersistence;
+  started = true;
+  workspacePersistence = openPersistence();
+  workspacePersistence?.whenSynced.then(resolveSynced);
+  return workspacePersistence;
+}
 
 /** Resolves with the number of stored records that could not be read at load; never when all could. */
 export const localHistoryDamage = whenSynced.then((persistence) =>
@@ -40,9 +58,11 @@ export const localHistoryDamage = whenSynced.then((persistence) =>
 
 /** Calls `fn` once when the stored state has loaded; later subscribers are not called. */
 export function onceSynced(fn) {
-  if (!workspacePersistence || workspacePersistence.synced) return () => {};
+  // A subscriber may come before the page's start-up, in a test for instance: it needs the database.
+  const persistence = startPersistence();
+  if (!persistence || persistence.synced) return () => {};
   let active = true;
-  workspacePersistence.once('synced', () => {
+  persistence.once('synced', () => {
     if (active) fn();
   });
   return () => {

@@ -1,9 +1,12 @@
 import 'fake-indexeddb/auto';
-import { expect, it } from 'vitest';
+import { beforeAll, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { IndexeddbPersistence } from 'y-indexeddb';
 import { createNote, workspaceDoc } from './store.js';
-import { WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
+import { startPersistence, WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
+
+// As the page's start-up does.
+beforeAll(() => startPersistence());
 
 it('stores every change so that a new page finds it', async () => {
   await whenSynced;

@@ -3,10 +3,20 @@
  * tab's session storage in a plain web page. Never in local storage.
  */
 import { isDesktopShell } from '../platform/desktop-shell.js';
+import { readJson, writeJson } from '../platform/local-store.js';
 
 export const SYNC_PASSWORD_SECRET = 'sync-password';
+/** The AI key typed before keys were kept per provider; the AI settings move it to its provider. */
 export const AI_API_KEY_SECRET = 'ai-api-key';
-export const SECRET_NAMES = Object.freeze([SYNC_PASSWORD_SECRET, AI_API_KEY_SECRET]);
+/** The AI providers, each with a key of its own, so that a key only ever goes to its provider. */
+export const AI_KEY_PROVIDERS = Object.freeze(['claude-code', 'anthropic', 'openai', 'local']);
+
+/** The secret that holds the key of an AI provider. */
+export function aiKeySecretName(provider) {
+  return `${AI_API_KEY_SECRET}.${provider}`;
+}
+
+export const SECRET_NAMES = Object.freeze([SYNC_PASSWORD_SECRET, AI_API_KEY_SECRET, ...AI_KEY_PROVIDERS.map(aiKeySecretName)]);
 export const SESSION_SECRET_PREFIX = 'orvanne.secret.';
 
 // Older settings objects that kept a secret in local storage.
@@ -45,14 +55,8 @@ async function writeStored(name, text) {
 }
 
 async function migrate({ storageKey, field, name }) {
-  let settings;
-  try {
-    const raw = globalThis.localStorage?.getItem(storageKey);
-    if (raw == null) return;
-    settings = JSON.parse(raw);
-  } catch {
-    return;
-  }
+  // Absent or unreadable: nothing to move.
+  const settings = readJson(storageKey);
   if (!settings || typeof settings !== 'object' || Array.isArray(settings) || !(field in settings)) return;
   // The store could not be read: its value may be newer than the old copy, so leave both for the next start.
   if (unreadable.has(name)) return;
@@ -61,14 +65,11 @@ async function migrate({ storageKey, field, name }) {
     if (!(await setSecret(name, old))) return;
   }
   delete settings[field];
-  try {
-    globalThis.localStorage.setItem(storageKey, JSON.stringify(settings));
-  } catch {
-    // tried again at the next start
-  }
+  // A refused write leaves the field for the next start to move.
+  writeJson(storageKey, settings);
 }
 
-/** Reads both secrets into memory and moves older copies out of local storage; never rejects. */
+/** Reads every secret into memory and moves older copies out of local storage; never rejects. */
 export async function loadSecrets() {
   await Promise.all(
     SECRET_NAMES.map(async (name) => {

@@ -1,6 +1,7 @@
-// Sync settings, login, connection and presence: not built yet. The secrets load here, at their
-// place in the start-up order; the stored sync settings will be applied once they have loaded.
-import { loadSecrets } from './secrets.js';
+// Kept while the AI settings move to server-sync.js: loading this module still starts reading the
+// secrets, as it always did; elsewhere the page's start-up does it.
+import { secretsLoaded, startSecrets } from './server-sync.js';
 
-/** Settles when the secrets have been read into memory. */
-export const secretsLoaded = loadSecrets();
+startSecrets();
+
+export { secretsLoaded };

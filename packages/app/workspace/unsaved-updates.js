@@ -35,8 +35,11 @@ export function restoreUnsavedUpdates(doc) {
   }
 }
 
-/** Follows which local changes the database has committed, through its `whenStored` promise. */
-export function guardUnsavedUpdates(persistence, doc) {
+/**
+ * Follows which changes the database has committed, through its "change" events and its
+ * `whenStored` promise.
+ */
+export function guardUnsavedUpdates(persistence) {
   let pending = [];
   let confirming = false;
   let stopped = false;
@@ -58,8 +61,10 @@ export function guardUnsavedUpdates(persistence, doc) {
     });
   };
 
-  doc.on('update', (update, origin) => {
-    if (origin === persistence || stopped) return;
+  // The database hands on each change it is given to store, so that no update listener of the
+  // document's own makes yjs encode the state that the database loads.
+  persistence.on('change', (update) => {
+    if (stopped) return;
     pending.push(update);
     confirm();
   });

@@ -165,12 +165,22 @@ Result<Json> FsFacility::run(std::string_view command, Invocation& call) {
     if (command == "read_dir") {
         auto entries = fsops::read_directory(*path);
         if (!entries) return entries.error();
+        // With "metadata", each entry that a stat call could reach by its name carries what that
+        // call would answer, so that a caller needs one call per directory instead of one per
+        // file. A link gets none: what it points to is not looked at.
+        const bool metadata = option_flag(options, "metadata");
+        const auto admitted = metadata ? scope_->entry_admission(*path) : nullptr;
         Json out = Json::array();
         for (const auto& e : *entries) {
-            out.push_back({{"name", to_utf8_lossy(e.name)},
-                           {"isDirectory", e.is_directory},
-                           {"isFile", e.is_file},
-                           {"isSymlink", e.is_symlink}});
+            Json entry{{"name", to_utf8_lossy(e.name)},
+                       {"isDirectory", e.is_directory},
+                       {"isFile", e.is_file},
+                       {"isSymlink", e.is_symlink}};
+            if (metadata && !e.is_symlink && is_valid_utf8(e.name) && admitted(e.name)) {
+                entry["size"] = e.size;
+                entry["mtime"] = e.mtime_ms;
+            }
+            out.push_back(std::move(entry));
         }
         return out;
     }

@@ -32,6 +32,10 @@ constexpr int kTemporaryAttempts = 16;
 constexpr char kHex[] = "0123456789abcdef";
 constexpr const char* kNotRegular = "not a regular file";
 
+std::int64_t mtime_ms(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
 // Removes everything inside the directory open at fd, never following a link.
 Status remove_contents(int dir_fd) {
     const int listing_fd = ::dup(dir_fd);
@@ -109,7 +113,8 @@ Result<std::vector<DirEntry>> read_directory(const fs::path& path) {
         if (name == "." || name == "..") continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        entries.push_back({std::string(name), S_ISDIR(info.st_mode), S_ISREG(info.st_mode), S_ISLNK(info.st_mode)});
+        entries.push_back({std::string(name), S_ISDIR(info.st_mode), S_ISREG(info.st_mode), S_ISLNK(info.st_mode),
+                           static_cast<std::uint64_t>(info.st_size), mtime_ms(info)});
     }
     return entries;
 }
@@ -124,7 +129,7 @@ Result<FileInfo> stat_path(const fs::path& path) {
     out.is_directory = S_ISDIR(info.st_mode);
     out.is_symlink = S_ISLNK(link.st_mode);
     out.size = static_cast<std::uint64_t>(info.st_size);
-    out.mtime_ms = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    out.mtime_ms = mtime_ms(info);
     return out;
 }
 

@@ -18,6 +18,8 @@ struct DirEntry {
     bool is_directory = false;
     bool is_file = false;
     bool is_symlink = false;
+    std::uint64_t size = 0;      // of the entry itself: a link's own, never its target's
+    std::int64_t mtime_ms = 0;
 };
 
 struct FileInfo {
@@ -31,7 +33,7 @@ struct FileInfo {
 /// Makes a directory; `recursive` also makes missing parents and accepts an existing one.
 Status make_directory(const std::filesystem::path& path, bool recursive);
 
-/// The entries of a directory, without following links.
+/// The entries of a directory with their kind, size and modification time, without following links.
 Result<std::vector<DirEntry>> read_directory(const std::filesystem::path& path);
 
 /// Metadata of the file a path names (links followed; `is_symlink` tells whether the path itself is one).

@@ -106,12 +106,26 @@ bool FsScope::admits(const fs::path& path) const {
     return any_matches(allow_, parts) && !any_matches(deny_, parts);
 }
 
+FsScope::Patterns FsScope::canonical(const Patterns& patterns) const {
+    Patterns out;
+    for (const auto& p : patterns) out.push_back(canonical_pattern(p));
+    return out;
+}
+
 bool FsScope::admits_canonical(const fs::path& real) const {
-    std::vector<std::vector<std::string>> allow, deny;
-    for (const auto& p : allow_) allow.push_back(canonical_pattern(p));
-    for (const auto& p : deny_) deny.push_back(canonical_pattern(p));
     const auto parts = components(real);
-    return any_matches(allow, parts) && !any_matches(deny, parts);
+    return any_matches(canonical(allow_), parts) && !any_matches(canonical(deny_), parts);
+}
+
+std::function<bool(std::string_view)> FsScope::entry_admission(const fs::path& dir) const {
+    const auto real = resolve_links(dir);
+    if (!real) return [](std::string_view) { return false; };
+    // An entry that is no link lies where its name says, below the directory's own real path.
+    return [this, dir, real = *real, allow = canonical(allow_), deny = canonical(deny_)](std::string_view name) {
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
+        const auto real_parts = components(real / std::string(name));
+        return admits(dir / std::string(name)) && any_matches(allow, real_parts) && !any_matches(deny, real_parts);
+    };
 }
 
 Result<fs::path> FsScope::resolve(const fs::path& base, std::string_view page_path) const {

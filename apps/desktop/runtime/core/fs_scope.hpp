@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,17 @@ public:
     /// Whether an absolute, normalised path lies inside the scope (no link is followed).
     bool admits(const std::filesystem::path& path) const;
 
+    /// For the entries of a directory that `resolve` gave: whether it would admit the entry of a
+    /// name when that entry is no link. Worked out once for a whole listing.
+    std::function<bool(std::string_view name)> entry_admission(const std::filesystem::path& dir) const;
+
 private:
+    using Patterns = std::vector<std::vector<std::string>>;
+    Patterns canonical(const Patterns& patterns) const;
     bool admits_canonical(const std::filesystem::path& real_path) const;
 
-    std::vector<std::vector<std::string>> allow_;
-    std::vector<std::vector<std::string>> deny_;
+    Patterns allow_;
+    Patterns deny_;
 };
 
 }  // namespace orvanne::runtime

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/app.hpp"
+#include "core/render_node.hpp"
 
 namespace orvanne::runtime {
 
@@ -91,6 +92,7 @@ public:
         host_ = &host;
         settings_ = std::move(settings);
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
+        gpu_ = has_render_node();
 
         const std::string data = std::string(g_get_user_data_dir()) + "/" + settings_.identifier;
         const std::string cache = std::string(g_get_user_cache_dir()) + "/" + settings_.identifier;
@@ -137,6 +139,11 @@ public:
         webkit_settings_set_javascript_can_access_clipboard(web_settings, TRUE);
         webkit_settings_set_enable_media_stream(web_settings, TRUE);
         webkit_settings_set_enable_write_console_messages_to_stdout(web_settings, settings_.automation);
+        // Without a GPU, accelerated compositing runs on a software rasteriser: it draws the same
+        // page more slowly and with more memory than WebKit's own drawing.
+        if (!gpu_) {
+            webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        }
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                     "user-content-manager", native->content.get(), "settings",
                                                     web_settings, "is-controlled-by-automation",
@@ -437,6 +444,7 @@ private:
 
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
+    bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <set>
+
 #include "core/base64.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_app.hpp"
@@ -64,6 +66,53 @@ TEST_F(FsFixture, TheMirrorsOperationsWorkInsideTheFolder) {
 
     EXPECT_TRUE(fs_call("remove", {{"path", "Notes/assets"}, {"options", doc({{"recursive", true}})}}).ok);
     EXPECT_FALSE(fs::exists(documents / "Notes/assets"));
+}
+
+TEST_F(FsFixture, AListingWithMetadataGivesEachEntryWhatItsStatWouldAndNothingOfALinksTarget) {
+    home.write("outside/private.md", "secret outside");
+    home.write("Documents/Notes/a.md", "abc");
+    home.write("Documents/Notes/sub/b.md", "longer text");
+    fs::create_symlink(home / "outside/private.md", documents / "Notes/out.md");
+    fs::create_directory_symlink(home / "outside", documents / "Notes/out-dir");
+    fs::create_symlink(documents / "Notes/a.md", documents / "Notes/alias.md");
+    fs::create_symlink(home / "absent.md", documents / "Notes/dangling.md");
+    home.write(std::string("Documents/Notes/latin1-\xE9.md"), "x");
+
+    Answer plain = fs_call("read_dir", {{"path", "Notes"}, {"options", doc()}});
+    Answer listing = fs_call("read_dir", {{"path", "Notes"}, {"options", doc({{"metadata", true}})}});
+    ASSERT_TRUE(listing.ok) << listing.error;
+    ASSERT_EQ(listing.value.size(), plain.value.size());
+    std::set<std::string> described;
+    for (std::size_t i = 0; i < listing.value.size(); ++i) {
+        const Json& entry = listing.value[i];
+        const std::string name = entry["name"];
+        EXPECT_FALSE(plain.value[i].contains("size")) << "asked for names only: " << name;
+        for (const char* key : {"name", "isDirectory", "isFile", "isSymlink"}) EXPECT_EQ(entry[key], plain.value[i][key]);
+        if (!entry.contains("size")) {
+            EXPECT_FALSE(entry.contains("mtime")) << name;
+            continue;
+        }
+        described.insert(name);
+        Answer info = fs_call("stat", {{"path", "Notes/" + name}, {"options", doc()}});
+        ASSERT_TRUE(info.ok) << name << ": " << info.error;
+        EXPECT_EQ(entry["size"], info.value["size"]) << name;
+        EXPECT_EQ(entry["mtime"], info.value["mtime"]) << name;
+    }
+    // Links are reported as links with nothing of what they lead to; a name that is not UTF-8
+    // cannot be asked for by its reported name, so it gets nothing either.
+    EXPECT_EQ(described, (std::set<std::string>{"a.md", "sub"}));
+}
+
+TEST_F(FsFixture, AListingWithMetadataIsConfinedLikeAnyListing) {
+    home.write("Documents/secret.txt", "keep");
+    home.write("outside/private.md", "secret");
+    fs::create_directories(documents / "Notes");
+    fs::create_directory_symlink(home / "outside", documents / "Notes/out-dir");
+    for (const char* path : {".", "Notes/..", "Notes/out-dir", "../outside"}) {
+        Answer answer = fs_call("read_dir", {{"path", path}, {"options", doc({{"metadata", true}})}});
+        EXPECT_FALSE(answer.ok) << path;
+        EXPECT_EQ(answer.error.rfind("forbidden path: ", 0), 0u) << path << ": " << answer.error;
+    }
 }
 
 TEST_F(FsFixture, CallsOutsideTheFolderAreRefusedAndChangeNothing) {

@@ -87,3 +87,25 @@ TEST(FsScope, DenyPatternsWinOverAllowPatterns) {
     EXPECT_FALSE(scope.admits("/data/private/a"));
     EXPECT_FALSE(scope.admits("/data"));
 }
+
+TEST(FsScope, AdmitsTheEntriesOfAListedDirectoryExactlyAsItAdmitsTheirPaths) {
+    TempDir home;
+    const fs::path documents = home / "Documents";
+    const fs::path notes = documents / "Notes";
+    fs::create_directories(notes / "sub");
+    fs::create_directories(notes / "private");
+    fs::create_directories(notes / "Private");
+    fs::create_directory_symlink(notes / "private", notes / "alias");
+    fs::create_directory_symlink("sub", notes / "relative");
+    FsScope scope{{notes.string(), (notes / "**").string()}, {(notes / "private/**").string()}};
+    for (const char* dir : {"Notes", "Notes/sub", "Notes/private", "Notes/Private", "Notes/alias", "Notes/relative"}) {
+        auto listed = scope.resolve(documents, dir);
+        ASSERT_TRUE(listed) << dir;
+        const auto admitted = scope.entry_admission(*listed);
+        for (const char* name : {"a.md", "sub", "private", "x.md"}) {
+            const std::string path = std::string(dir) + "/" + name;
+            EXPECT_EQ(admitted(name), scope.resolve(documents, path).ok()) << path;
+        }
+        for (const char* name : {"", ".", "..", "a/b"}) EXPECT_FALSE(admitted(name)) << dir << " '" << name << "'";
+    }
+}

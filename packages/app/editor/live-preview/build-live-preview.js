@@ -8,12 +8,13 @@ import { collectRegion } from './region-decorations.js';
 import { addToggleDecorations } from './toggle-decorations.js';
 import { findTogglePairs } from './toggle-pairs.js';
 
-/** The decoration sets of a collector: marks, line classes and replaced ranges. */
+/** The decoration sets of a collector: marks, line classes, replaced ranges over several lines or blocks, and within a line. */
 export function layersOf(collector) {
   return {
     marks: Decoration.set(collector.marks, true),
     lines: Decoration.set(collector.lines, true),
     replaced: Decoration.set(collector.replaced, true),
+    inline: Decoration.set(collector.inline, true),
   };
 }
 
@@ -35,14 +36,40 @@ export function bodyFrom(state, bodyStart) {
   return bodyStart < state.doc.length ? bodyStart + 1 : -1;
 }
 
-/** A preview from its parts: the layers of the tree and line patterns, and the toggles. */
+/**
+ * The live preview's decorations, from the layers of the tree and line patterns and the toggles.
+ * The editor is given `lines`, the line classes of the tree and patterns; `layout`, the other
+ * decorations that can move lines (blocks, ranges over several lines, the toggles' line classes);
+ * `inline`, those that stay within a line. `deco` (all of them) and `atomic` (the replaced
+ * ranges) are joined when first read.
+ */
+class LivePreviewDecorations {
+  constructor({ bodyStart, layers, toggles }) {
+    this.bodyStart = bodyStart;
+    this.layers = layers;
+    this.toggles = toggles;
+    this.lines = layers.lines;
+    this.layout = RangeSet.join([layers.replaced, toggles.lines, toggles.replaced]);
+    this.inline = RangeSet.join([layers.marks, layers.inline, toggles.inline]);
+    this.joined = null;
+    this.atomicRanges = null;
+  }
+
+  get deco() {
+    this.joined ??= RangeSet.join([this.lines, this.layout, this.inline]);
+    return this.joined;
+  }
+
+  get atomic() {
+    const { layers, toggles } = this;
+    this.atomicRanges ??= RangeSet.join([layers.replaced, layers.inline, toggles.replaced, toggles.inline]);
+    return this.atomicRanges;
+  }
+}
+
+/** A preview from its parts: `bodyStart`, the `layers` of the tree and line patterns, and the `toggles`. */
 export function assemblePreview(parts) {
-  const { layers, toggles } = parts;
-  return {
-    ...parts,
-    deco: RangeSet.join([layers.marks, layers.lines, layers.replaced, toggles.lines, toggles.replaced]),
-    atomic: RangeSet.join([layers.replaced, toggles.replaced]),
-  };
+  return new LivePreviewDecorations(parts);
 }
 
 /**

@@ -1,6 +1,7 @@
 // The runs of lines whose live-preview decorations a transaction may change.
 import { syntaxTree } from '@codemirror/language';
 import { cursorLines } from './cursor-lines.js';
+import { changedInParagraph } from './paragraph-changes.js';
 
 /** Widens a span to the top-level blocks of the tree found at its two ends. */
 function widenToBlocks(tree, span) {
@@ -17,7 +18,8 @@ function widenToBlocks(tree, span) {
 
 /**
  * Widens a span of the new document until it starts and ends between top-level blocks both of the
- * new tree and of the old one (whose positions are mapped), on whole lines.
+ * new tree and of the old one (whose positions are mapped), on whole lines; within a long
+ * paragraph, to the lines of the nodes that differ between the two trees.
  */
 function widen(tr, oldTree, newTree, from, to) {
   const { doc } = tr.state;
@@ -34,8 +36,12 @@ function widen(tr, oldTree, newTree, from, to) {
     }
     span.from = doc.lineAt(span.from).from;
     span.to = doc.lineAt(span.to).to;
-    if (span.from === before.from && span.to === before.to) return span;
+    if (span.from === before.from && span.to === before.to) break;
   }
+  // Inside one long paragraph, only the lines around the nodes that changed.
+  const inside = changedInParagraph(tr, oldTree, newTree, span);
+  if (!inside) return span;
+  return { from: doc.lineAt(Math.min(from, inside.from)).from, to: doc.lineAt(Math.max(to, inside.to)).to };
 }
 
 function caretLineSpans(tr, caretLines, spans) {

@@ -4,9 +4,15 @@ import { ensureSyntaxTree, forceParsing, syntaxTree } from '@codemirror/language
 import { ImageWidget } from './image-widget.js';
 import { RenderedBlockWidget } from './rendered-block-widget.js';
 import { flipTaskMarker } from './task-checkbox-widget.js';
-import { Compartment, EditorState } from '@codemirror/state';
+import { Compartment, EditorSelection, EditorState, StateField } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { livePreview } from './index.js';
+import { buildLivePreview } from './build-live-preview.js';
+import { updateLivePreview } from './update-live-preview.js';
+import { renderedCodeClicks } from './rendered-code-clicks.js';
+import { searchOpensToggles } from './search-opens-toggles.js';
+import { selectedBlockMarker } from './selected-block-marker.js';
+import { toggleOpenState } from './toggle-open-state.js';
 import { flipToggle, isToggleClosed, isToggleOpen } from './toggle-open-state.js';
 import { markdownSupport } from './live-preview.fixture.js';
 import { caretOnLine, previewView, visibleLines } from './live-preview.fixture.js';
@@ -166,5 +172,56 @@ describe('background parsing', () => {
     forceParsing(view, view.state.doc.length, 10000);
     expect(ensureSyntaxTree(view.state, view.state.doc.length)).toBeTruthy();
     expect(visibleLines(view.state).slice(tableLine - 1, tableLine + 4)).toEqual(['<table>', '', 'Fin', '', 'texte']);
+  });
+});
+
+describe('drawing', () => {
+  // The same preview with every decoration given to the editor directly, as one set.
+  const asOneSet = StateField.define({
+    create: buildLivePreview,
+    update: updateLivePreview,
+    provide: (field) => [
+      EditorView.decorations.from(field, (preview) => preview.deco),
+      EditorView.atomicRanges.of((view) => view.state.field(field).atomic),
+    ],
+  });
+  const TEXT = [
+    '# Titre **gras**', '', 'Du *texte*, du `code`, [[Note|alias]], #tag et [un lien](https://x.fr) ![img](a.png).',
+    '![sur deux', 'lignes](b.png) et ~~barré~~ H~2~O x^2^', '', '- [ ] tâche [[A]]', '- [x] faite', '- puce', '  - dedans',
+    '', '1. un', '', '> cité **fort**', '> encore', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '```js', 'let a = 1;', '```',
+    '', ':::toggle Plus #tag', 'caché', ':::', '', '---', '', 'fin',
+  ].join('\n');
+
+  function views() {
+    const made = [livePreview, [toggleOpenState, asOneSet, selectedBlockMarker, renderedCodeClicks, searchOpensToggles]].map((preview) => {
+      const parent = document.createElement('div');
+      document.body.appendChild(parent);
+      const view = new EditorView({
+        state: EditorState.create({ doc: TEXT, extensions: [markdownSupport(), EditorState.allowMultipleSelections.of(true), preview] }),
+        parent,
+      });
+      ensureSyntaxTree(view.state, view.state.doc.length, 60_000);
+      open.push({ destroy: () => { view.destroy(); parent.remove(); } });
+      return view;
+    });
+    return made;
+  }
+
+  it('draws what one set of decorations given directly draws, as the text and carets change', () => {
+    const [split, single] = views();
+    const steps = [
+      {},
+      { selection: EditorSelection.cursor(TEXT.indexOf('Du *texte*')) },
+      { changes: { from: 0, insert: 'Début ' } },
+      { selection: EditorSelection.create([EditorSelection.cursor(TEXT.indexOf('| 1 |') + 6), EditorSelection.cursor(TEXT.indexOf('caché') + 6)]) },
+      { changes: { from: TEXT.indexOf('- puce') + 6, insert: ' **encore**' } },
+      { selection: EditorSelection.range(0, TEXT.length) },
+      { changes: { from: TEXT.indexOf('lignes]'), to: TEXT.indexOf('lignes]') + 6 } },
+    ];
+    for (const [i, spec] of steps.entries()) {
+      for (const view of [split, single]) view.dispatch(spec);
+      expect(split.contentDOM.innerHTML, `step ${i}`).toBe(single.contentDOM.innerHTML);
+    }
+    expect(split.contentDOM.querySelector('.cm-lp-block')).not.toBeNull();
   });
 });

@@ -17,9 +17,9 @@ export const markdownSupport = () => markdown({ base: markdownLanguage, extensio
 
 /**
  * A state of `text` with the live preview; "‸" marks carets, "«" and "»" one selected range.
- * Without a mark the caret sits at the document end.
+ * Without a mark the caret sits at the document end. `language` replaces the Markdown support.
  */
-export function previewState(text, extensions = [], { parsed = true } = {}) {
+export function previewState(text, extensions = [], { parsed = true, language = markdownSupport() } = {}) {
   const ranges = [];
   let doc = '';
   let anchor = -1;
@@ -33,7 +33,7 @@ export function previewState(text, extensions = [], { parsed = true } = {}) {
   const base = EditorState.create({
     doc,
     selection: EditorSelection.create(ranges),
-    extensions: [markdownSupport(), EditorState.allowMultipleSelections.of(true)],
+    extensions: [language, EditorState.allowMultipleSelections.of(true)],
   });
   // Parsed whole before the preview starts (unless a test wants the parser's own pace), so that a
   // loaded machine sees the same tree.

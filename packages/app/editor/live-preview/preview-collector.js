@@ -29,7 +29,11 @@ function insideFold(from, to, folds) {
   return false;
 }
 
-/** The decorations of one build, with the caret lines that the build reveals. */
+/**
+ * The decorations of one build, with the caret lines that the build reveals: marks, line classes,
+ * replaced ranges within one line (`inline`) and the others, blocks and ranges over several lines
+ * (`replaced`), which alone can change where lines start and how high they are.
+ */
 export class PreviewCollector {
   constructor(state, caretLines) {
     this.doc = state.doc;
@@ -37,6 +41,8 @@ export class PreviewCollector {
     this.marks = [];
     this.lines = [];
     this.replaced = [];
+    this.inline = [];
+    this.spanning = [];
   }
 
   /** Whether a caret lies on any line from the one at `from` to the one at `to`. */
@@ -57,11 +63,27 @@ export class PreviewCollector {
   }
 
   hide(from, to) {
-    if (to > from) this.replaced.push(HIDDEN.range(from, to));
+    if (to > from) this.replaceRange(HIDDEN.range(from, to));
   }
 
   replace(from, to, widget) {
-    this.replaced.push(Decoration.replace({ widget }).range(from, to));
+    this.replaceRange(Decoration.replace({ widget }).range(from, to));
+  }
+
+  /**
+   * Files a replaced range with the inline ones when it stays within its line and touches no
+   * range over several lines (so that ranges that overlap stay in one set, drawn as before).
+   */
+  replaceRange(range) {
+    const { from, to } = range;
+    if (this.doc.lineAt(from).to < to) {
+      this.spanning.push({ from, to });
+      this.replaced.push(range);
+    } else if (this.spanning.some((other) => other.from <= to && from <= other.to)) {
+      this.replaced.push(range);
+    } else {
+      this.inline.push(range);
+    }
   }
 
   /** Replaces whole lines by a block widget, or hides them when there is no widget. */
@@ -76,6 +98,7 @@ export class PreviewCollector {
     this.marks = this.marks.filter(outside);
     this.lines = this.lines.filter(outside);
     this.replaced = this.replaced.filter(outside);
+    this.inline = this.inline.filter(outside);
     return this;
   }
 }

@@ -9,21 +9,53 @@ import { flipToggle, openToggle } from './toggle-open-state.js';
 import { ToggleChevronWidget } from './toggle-chevron-widget.js';
 import { mapTogglePairs } from './toggle-pairs.js';
 
-const LAYERS = ['marks', 'lines', 'replaced'];
+const LAYERS = ['marks', 'lines', 'replaced', 'inline'];
+
+const flipsToggles = (tr) => tr.effects.some((effect) => effect.is(flipToggle) || effect.is(openToggle));
 
 function needsUpdate(tr) {
   return (
     tr.docChanged ||
     syntaxTree(tr.state) !== syntaxTree(tr.startState) ||
-    tr.effects.some((effect) => effect.is(flipToggle) || effect.is(openToggle)) ||
+    flipsToggles(tr) ||
     (Boolean(tr.selection) && caretLinesChanged(tr))
   );
+}
+
+/** Whether the changes neither add nor remove a line break, so that every line keeps its number. */
+function keepsLines(tr) {
+  if (tr.state.doc.lines !== tr.startState.doc.lines) return false;
+  let kept = true;
+  tr.changes.iterChanges((fromA, toA, _fromB, _toB, inserted) => {
+    kept &&= inserted.lines === 1 && !tr.startState.doc.sliceString(fromA, toA).includes('\n');
+  });
+  return kept;
+}
+
+/**
+ * The toggles after a transaction: moved with the text when no toggle line changed, no toggle
+ * was flipped and every line kept its number and caret (what they show then stays the same);
+ * otherwise drawn again from `pairs`.
+ */
+function nextToggles(toggles, tr, { state, pairs, moved, caretLines }) {
+  if (moved && !flipsToggles(tr) && !caretLinesChanged(tr) && keepsLines(tr)) {
+    if (tr.changes.empty) return toggles;
+    const { changes } = tr;
+    return {
+      lines: toggles.lines.map(changes),
+      replaced: toggles.replaced.map(changes),
+      inline: toggles.inline.map(changes),
+      pairs,
+      folds: toggles.folds.map((fold) => ({ from: changes.mapPos(fold.from, -1), to: changes.mapPos(fold.to, 1) })),
+    };
+  }
+  return buildToggles(state, pairs, caretLines, movedChevrons(toggles, tr));
 }
 
 /** The chevrons of the previous toggles by their position after the transaction. */
 function movedChevrons(toggles, tr) {
   const chevrons = new Map();
-  for (const cursor = toggles.replaced.map(tr.changes).iter(); cursor.value; cursor.next()) {
+  for (const cursor = toggles.inline.map(tr.changes).iter(); cursor.value; cursor.next()) {
     const { widget } = cursor.value.spec;
     if (widget instanceof ToggleChevronWidget) chevrons.set(cursor.from, widget);
   }
@@ -49,8 +81,9 @@ export function updateLivePreview(preview, tr) {
   if (first < 0 || reparsed || frontMatterMoved) return buildLivePreview(state);
 
   const caretLines = cursorLines(state);
-  const pairs = mapTogglePairs(preview.toggles.pairs, tr) ?? togglePairsOf(state, bodyStart);
-  const toggles = buildToggles(state, pairs, caretLines, movedChevrons(preview.toggles, tr));
+  const moved = mapTogglePairs(preview.toggles.pairs, tr);
+  const pairs = moved ?? togglePairsOf(state, bodyStart);
+  const toggles = nextToggles(preview.toggles, tr, { state, pairs, moved: moved !== null, caretLines });
   const layers = {};
   for (const name of LAYERS) layers[name] = preview.layers[name].map(tr.changes);
   const regions = changedRegions(tr, { caretLines, oldFolds: preview.toggles.folds, newFolds: toggles.folds, parsedFrom });

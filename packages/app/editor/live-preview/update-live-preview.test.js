@@ -7,6 +7,10 @@ import { livePreviewField } from './live-preview-field.js';
 import { flipToggle } from './toggle-open-state.js';
 import { TaskCheckboxWidget } from './task-checkbox-widget.js';
 import { ToggleChevronWidget } from './toggle-chevron-widget.js';
+import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
+import { Emoji, Subscript, Superscript } from '@lezer/markdown';
+import { noteSyntaxParser } from '../markdown-language.js';
+import { longParagraphs } from '../long-paragraphs/index.js';
 import { previewState, visibleLines } from './live-preview.fixture.js';
 
 // Task boxes and chevrons keep the position they were made at while the text moves; a press reads it again.
@@ -85,6 +89,15 @@ describe('updating the preview', () => {
     }
   });
 
+  it('gives a line broken inside an open toggle the body class, with the caret above it', () => {
+    let state = previewState('‸intro\n\n:::toggle T\nun deux\n:::\n\nfin');
+    state = state.update({ effects: flipToggle.of(state.doc.line(3).from) }).state;
+    state = state.update({ changes: { from: state.doc.line(4).from + 2, insert: '\n' } }).state;
+    expectSameAsFullBuild(state, 'line break in the body');
+    state = state.update({ changes: { from: state.doc.line(4).from + 1, insert: 'x' } }).state;
+    expectSameAsFullBuild(state, 'typed in the body');
+  });
+
   it('renders the rest of the note as code after an opening fence is typed, and back when it closes', () => {
     let state = previewState('intro\n\n## Titre\n\n- [ ] tâche\n\nfin');
     state = state.update({ changes: { from: 6, insert: '```\n' }, selection: { anchor: 9 } }).state;
@@ -116,6 +129,38 @@ describe('updating the preview of a long note', () => {
         state = state.update({ selection: EditorSelection.cursor(pick(Math.min(state.doc.length, parsed + 3000))) }).state;
       }
       expectSameAsFullBuild(state, `step ${step}, parsed to ${syntaxTree(state).length} of ${state.doc.length}`);
+    }
+  }, 30000);
+});
+
+describe('updating the preview of a long paragraph', () => {
+  // Paragraphs parsed in small pieces, so that a few thousand characters make many of them.
+  const piecewise = () =>
+    markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji, longParagraphs(noteSyntaxParser, { minLength: 400, shortest: 24 })] });
+  const INLINE = ['mot ', '**gras** ', '*it* ', '`code` ', '[[Lien|alias]] ', '#tag ', '[l](u) ', '![i](p.png) ', '~~b~~ ', '\n', '<b> ', '[x ', '] '];
+
+  it.each([1, 2, 3, 4])('matches a full build after random edits and caret moves (run %i)', (seed) => {
+    const next = random(seed);
+    const pick = (n) => Math.floor(next() * n);
+    let long = '';
+    while (long.length < 6000) long += INLINE[pick(INLINE.length)];
+    let state = previewState(`# Titre\n\n${long}\n\n- puce\n\n${long}`, [], { language: piecewise() });
+    for (let step = 0; step < 80; step += 1) {
+      const len = state.doc.length;
+      const roll = next();
+      let spec;
+      if (roll < 0.5) {
+        const at = pick(len + 1);
+        const insert = next() < 0.8 ? INLINE[pick(INLINE.length)] : SNIPPETS[pick(SNIPPETS.length)];
+        spec = { changes: { from: at, insert }, selection: EditorSelection.cursor(at + insert.length) };
+      } else if (roll < 0.65 && len > 0) {
+        const from = pick(len);
+        spec = { changes: { from, to: Math.min(len, from + 1 + pick(30)) } };
+      } else {
+        spec = { selection: EditorSelection.cursor(pick(len + 1)) };
+      }
+      state = state.update(spec).state;
+      expectSameAsFullBuild(state, `step ${step}: ${JSON.stringify(spec.changes ?? spec.selection)}`);
     }
   }, 30000);
 });

@@ -1,5 +1,5 @@
 import { CollapsibleSection } from './CollapsibleSection.jsx';
-import { NoteRow } from './NoteRow.jsx';
+import { NoteRows } from './NoteRows.jsx';
 
 /** "Archivées (n)": the archived notes, selectable, closed at first. None without them. */
 export function ArchiveSection({ open, onToggle, tree }) {
@@ -7,9 +7,7 @@ export function ArchiveSection({ open, onToggle, tree }) {
   if (notes.length === 0) return null;
   return (
     <CollapsibleSection title={` Archivées (${notes.length})`} open={open} onToggle={onToggle}>
-      {notes.map((note) => (
-        <NoteRow key={note.id} note={note} selectable archived tree={tree} />
-      ))}
+      <NoteRows notes={notes} selectable archived tree={tree} />
     </CollapsibleSection>
   );
 }

@@ -1,6 +1,6 @@
 import { ChevronIcon, FolderIcon } from '../../ui/icons.jsx';
 import { rowIndent } from './indent.js';
-import { NoteRow } from './NoteRow.jsx';
+import { NoteRows } from './NoteRows.jsx';
 import { folderSelKey } from './selection.js';
 
 /** A folder's row, a drop target for notes; while open, its subfolders and notes below it. */
@@ -34,9 +34,7 @@ export function FolderRow({ folder, depth, tree }) {
           {tree.data.subfolders(folder.id).map((child) => (
             <FolderRow key={child.id} folder={child} depth={depth + 1} tree={tree} />
           ))}
-          {tree.data.notesIn(folder.id).map((note) => (
-            <NoteRow key={note.id} note={note} depth={depth + 1} selectable tree={tree} />
-          ))}
+          <NoteRows notes={tree.data.notesIn(folder.id)} depth={depth + 1} selectable tree={tree} />
         </div>
       )}
     </>

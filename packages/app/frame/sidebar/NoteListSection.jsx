@@ -1,4 +1,4 @@
-import { NoteRow } from './NoteRow.jsx';
+import { NoteRows } from './NoteRows.jsx';
 
 /** A titled list of note rows that are not selectable ("Épinglées", "Favoris"); none when empty. */
 export function NoteListSection({ title, notes, tree }) {
@@ -6,9 +6,7 @@ export function NoteListSection({ title, notes, tree }) {
   return (
     <section>
       <h3 className="section-title">{title}</h3>
-      {notes.map((note) => (
-        <NoteRow key={note.id} note={note} depth={0} tree={tree} />
-      ))}
+      <NoteRows notes={notes} depth={0} tree={tree} />
     </section>
   );
 }

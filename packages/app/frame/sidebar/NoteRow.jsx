@@ -2,6 +2,7 @@ import { ArchiveIcon, FileTextIcon, PinIcon, StarIcon } from '../../ui/icons.jsx
 import { NoteIcon } from '../../ui/NoteIcon.jsx';
 import { rowIndent } from './indent.js';
 import { noteSelKey } from './selection.js';
+import { useHeldRow } from './tree-viewport.js';
 
 function rowClass(note, { archived, active, selected }) {
   let name = archived ? 'tree-item note archived' : 'tree-item note';
@@ -23,6 +24,9 @@ function Badge({ note }) {
 export function NoteRow({ note, depth = 0, selectable = false, archived = false, tree }) {
   const key = noteSelKey(note.id);
   const open = () => tree.onOpenNote(note.id);
+  const drag = tree.noteDragProps(note.id);
+  // Kept rendered while focused or dragged, also when scrolled out of view.
+  const held = useHeldRow(note.id);
   return (
     <button
       type="button"
@@ -31,7 +35,16 @@ export function NoteRow({ note, depth = 0, selectable = false, archived = false,
       title={note.title}
       data-selkey={selectable ? key : undefined}
       draggable
-      {...tree.noteDragProps(note.id)}
+      onFocus={held.hold}
+      onBlur={held.release}
+      onDragStart={(event) => {
+        held.hold();
+        drag.onDragStart(event);
+      }}
+      onDragEnd={(event) => {
+        held.release();
+        drag.onDragEnd(event);
+      }}
       onClick={(event) => (selectable ? tree.clickRow(event, key, open) : tree.openUnselectable(note.id))}
       onContextMenu={(event) => tree.openNoteMenu(event, note)}
     >

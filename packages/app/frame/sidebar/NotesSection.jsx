@@ -1,5 +1,6 @@
+import { shortcutLabel } from '../shortcut-match.js';
 import { FolderRow } from './FolderRow.jsx';
-import { NoteRow } from './NoteRow.jsx';
+import { NoteRows } from './NoteRows.jsx';
 import { ROOT_DROP_TARGET } from './use-note-drop.js';
 
 /** "Notes": the root folders and root notes; the drop target for moving notes to the root. */
@@ -10,12 +11,10 @@ export function NotesSection({ tree }) {
       {tree.data.subfolders(null).map((folder) => (
         <FolderRow key={folder.id} folder={folder} depth={0} tree={tree} />
       ))}
-      {tree.data.notesIn(null).map((note) => (
-        <NoteRow key={note.id} note={note} depth={0} selectable tree={tree} />
-      ))}
+      <NoteRows notes={tree.data.notesIn(null)} depth={0} selectable tree={tree} />
       {!tree.data.hasLiveNotes && (
         <p className="empty-hint">
-          Aucune note. Créez-en une avec <kbd>⌘N</kbd>.
+          Aucune note. Créez-en une avec <kbd>{shortcutLabel('newNote')}</kbd>.
         </p>
       )}
     </section>

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateWorkspace, referenceSearch } from '../../workspace/search-fixture.js';
 import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
 import { Sidebar } from '../Sidebar.jsx';
-import { mountForTest } from '../test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { resultsHeading } from './count-wording.js';
 import { buildSidebarTree } from './tree-model.js';
 

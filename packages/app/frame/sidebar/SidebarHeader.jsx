@@ -4,7 +4,7 @@ import { Logo } from '../../ui/Logo.jsx';
 import { shortcutLabel } from '../shortcut-match.js';
 import { askFolderName } from './ask-folder-name.js';
 import { SyncDot } from './SyncDot.jsx';
-import { useSyncStatus } from './sync-status-placeholder.js';
+import { useSyncError, useSyncStatus } from '../../workspace/sync/status.js';
 
 async function askNewFolder() {
   const name = await askFolderName({ title: 'Nouveau dossier', placeholder: 'Nom du dossier' });
@@ -14,11 +14,12 @@ async function askNewFolder() {
 /** The brand with the sync dot, and the buttons for a new note and a new folder at the root. */
 export function SidebarHeader({ onOpenNote }) {
   const status = useSyncStatus();
+  const error = useSyncError();
   return (
     <div className="sidebar-header">
       <div className="brand">
         <Logo size="sm" app="notes" stacked />
-        <SyncDot status={status} />
+        <SyncDot status={status} error={error} />
       </div>
       <div className="sidebar-header-actions">
         <button type="button" className="icon-btn" title={`Nouvelle note (${shortcutLabel('newNote')})`} aria-label="Nouvelle note" onClick={() => onOpenNote(createNote())}>

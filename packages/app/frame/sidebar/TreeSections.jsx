@@ -1,7 +1,7 @@
 import { ArchiveSection } from './ArchiveSection.jsx';
 import { NoteListSection } from './NoteListSection.jsx';
 import { NotesSection } from './NotesSection.jsx';
-import { TagsSection } from './TagsSection.jsx';
+import { SidebarTagsSection } from './SidebarTagsSection.jsx';
 
 /** The tree's sections in order: pinned, favourites, notes, tags, archive. */
 export function TreeSections({ tree, tagRows, sections, onQueryChange }) {
@@ -10,7 +10,7 @@ export function TreeSections({ tree, tagRows, sections, onQueryChange }) {
       <NoteListSection title="Épinglées" notes={tree.data.pinned} tree={tree} />
       <NoteListSection title="Favoris" notes={tree.data.favorites} tree={tree} />
       <NotesSection tree={tree} />
-      <TagsSection rows={tagRows} open={sections.tags} onToggle={() => sections.toggle('tags')} onQueryChange={onQueryChange} />
+      <SidebarTagsSection rows={tagRows} open={sections.tags} onToggle={() => sections.toggle('tags')} onQueryChange={onQueryChange} />
       <ArchiveSection open={sections.archive} onToggle={() => sections.toggle('archive')} tree={tree} />
     </>
   );

@@ -4,6 +4,8 @@
  * on another device) or that sits in a parent cycle is shown at the root rather than lost.
  */
 
+import { folderSelKey, noteSelKey } from './selection.js';
+
 const frenchOrder = new Intl.Collator('fr');
 const ROOT = null;
 
@@ -54,7 +56,17 @@ export function buildSidebarTree(notes, folders) {
 
   const notesIn = new Map();
   for (const note of live) push(notesIn, place(note.folderId), note);
-  for (const list of notesIn.values()) list.sort(byTitle);
+  // Sorted when first shown: the notes of closed folders are counted, never listed.
+  const sortedIds = new Set();
+  const sortedNotesIn = (id) => {
+    const list = notesIn.get(id);
+    if (!list) return [];
+    if (!sortedIds.has(id)) {
+      list.sort(byTitle);
+      sortedIds.add(id);
+    }
+    return list;
+  };
 
   return {
     pinned: live.filter((n) => n.pinned),
@@ -62,7 +74,27 @@ export function buildSidebarTree(notes, folders) {
     archived: notes.filter((n) => n.archived),
     hasLiveNotes: live.length > 0,
     subfolders: (id) => subfolders.get(id) ?? [],
-    notesIn: (id) => notesIn.get(id) ?? [],
+    notesIn: sortedNotesIn,
     count: (id) => (subfolders.get(id)?.length ?? 0) + (notesIn.get(id)?.length ?? 0),
   };
+}
+
+/**
+ * The selection keys of the selectable rows shown, in the tree's order: the folders and notes of
+ * the "Notes" section down every open folder, then the archived notes while that section is open.
+ * Rows scrolled out of view count: they are shown, only not rendered.
+ */
+export function shownSelectionKeys(tree, isOpen, archiveOpen) {
+  const keys = [];
+  if (!tree) return keys;
+  const walk = (folderId) => {
+    for (const folder of tree.subfolders(folderId)) {
+      keys.push(folderSelKey(folder.id));
+      if (isOpen(folder.id)) walk(folder.id);
+    }
+    for (const note of tree.notesIn(folderId)) keys.push(noteSelKey(note.id));
+  };
+  walk(ROOT);
+  if (archiveOpen) for (const note of tree.archived) keys.push(noteSelKey(note.id));
+  return keys;
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildSidebarTree } from './tree-model.js';
+import { buildSidebarTree, shownSelectionKeys } from './tree-model.js';
 
 const note = (id, fields = {}) => ({ id, title: id, folderId: null, pinned: false, favorite: false, archived: false, ...fields });
 const folder = (id, parentId = null, name = id) => ({ id, name, parentId });
@@ -59,5 +59,32 @@ describe('buildSidebarTree', () => {
     expect(buildSidebarTree([], []).hasLiveNotes).toBe(false);
     expect(buildSidebarTree([note('a', { archived: true })], []).hasLiveNotes).toBe(false);
     expect(buildSidebarTree([note('a')], []).hasLiveNotes).toBe(true);
+  });
+});
+
+describe('shownSelectionKeys', () => {
+  const tree = buildSidebarTree(
+    [
+      note('root-b', { title: 'b' }),
+      note('root-a', { title: 'a' }),
+      note('in-A', { folderId: 'A' }),
+      note('in-B', { folderId: 'B' }),
+      note('gone', { archived: true }),
+    ],
+    [folder('A'), folder('B', 'A'), folder('C')],
+  );
+
+  it.each([
+    ['every folder closed', [], false, ['f:A', 'f:C', 'n:root-a', 'n:root-b']],
+    ['A open', ['A'], false, ['f:A', 'f:B', 'n:in-A', 'f:C', 'n:root-a', 'n:root-b']],
+    ['A and B open', ['A', 'B'], false, ['f:A', 'f:B', 'n:in-B', 'n:in-A', 'f:C', 'n:root-a', 'n:root-b']],
+    ['B open inside closed A', ['B'], false, ['f:A', 'f:C', 'n:root-a', 'n:root-b']],
+    ['the archive open', [], true, ['f:A', 'f:C', 'n:root-a', 'n:root-b', 'n:gone']],
+  ])('lists the selectable rows in the order they are shown, with %s', (_, open, archiveOpen, expected) => {
+    expect(shownSelectionKeys(tree, (id) => open.includes(id), archiveOpen)).toEqual(expected);
+  });
+
+  it('has no rows while a search shows instead of the tree', () => {
+    expect(shownSelectionKeys(null, () => true, true)).toEqual([]);
   });
 });

@@ -10,26 +10,29 @@ function contentPoint(container, event) {
   return { x: event.clientX - box.left + container.scrollLeft, y: event.clientY - box.top + container.scrollTop };
 }
 
-function rowRects(container) {
+/** The boxes of the rendered rows, and of those a window of rows stands in for. */
+function rowRects(container, viewport) {
   const box = container.getBoundingClientRect();
-  return Array.from(container.querySelectorAll('[data-selkey]'), (row) => {
+  const rendered = Array.from(container.querySelectorAll('[data-selkey]'), (row) => {
     const r = row.getBoundingClientRect();
     return {
       key: row.getAttribute('data-selkey'),
       rect: { left: r.left - box.left + container.scrollLeft, top: r.top - box.top + container.scrollTop, width: r.width, height: r.height },
     };
   });
+  return viewport ? rendered.concat(viewport.unrenderedRows(box)) : rendered;
 }
 
 /**
  * { rect, onPointerDown }: the rectangle to draw (content coordinates of `containerRef`) and the
  * handler to put on the container. With Cmd or Ctrl held the marquee adds to the selection.
+ * `viewport` (optional) gives the rows of the tree that are not rendered.
  */
-export function useMarquee(containerRef, { getSelection, setSelection, clear }) {
+export function useMarquee(containerRef, { getSelection, setSelection, clear }, viewport = null) {
   const [rect, setRect] = useState(null);
   const drag = useRef(null);
   const handlers = useRef(null);
-  handlers.current = { setSelection, clear };
+  handlers.current = { setSelection, clear, viewport };
 
   const onPointerDown = (event) => {
     const container = containerRef.current;
@@ -49,7 +52,7 @@ export function useMarquee(containerRef, { getSelection, setSelection, clear }) 
       event.preventDefault();
       const next = marqueeRect(current.start, point);
       setRect(next);
-      handlers.current.setSelection(marqueeSelection(current.base, rowRects(container), next));
+      handlers.current.setSelection(marqueeSelection(current.base, rowRects(container, handlers.current.viewport), next));
     };
     const onUp = () => {
       const current = drag.current;

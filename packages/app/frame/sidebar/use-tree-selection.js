@@ -10,19 +10,17 @@ function isTextField(element) {
   return element.tagName === 'INPUT' || element.tagName === 'TEXTAREA' || element.tagName === 'SELECT' || element.isContentEditable;
 }
 
-/** The selectable rows' keys in document order. */
-function shownKeys(container) {
-  return Array.from(container?.querySelectorAll('[data-selkey]') ?? [], (row) => row.getAttribute('data-selkey'));
-}
-
 /**
- * { selection, clickRow, setSelection, clear, requestDelete, getSelection } for the rows inside
- * `containerRef`. `prune` drops keys whose row no longer exists; it runs again on `version`.
+ * { selection, clickRow, setSelection, clear, requestDelete, getSelection } for the tree's rows.
+ * `shownKeys()` gives the keys of the selectable rows shown, in the tree's order (rows scrolled out
+ * of view included). `prune` drops keys whose row no longer exists; it runs again on `version`.
  */
-export function useTreeSelection(containerRef, prune, version) {
+export function useTreeSelection(shownKeys, prune, version) {
   const [state, setState] = useState(EMPTY);
   const stateRef = useRef(state);
   stateRef.current = state;
+  const shownKeysRef = useRef(shownKeys);
+  shownKeysRef.current = shownKeys;
   const asking = useRef(false);
 
   const clear = useCallback(() => setState(EMPTY), []);
@@ -32,11 +30,11 @@ export function useTreeSelection(containerRef, prune, version) {
   const clickRow = useCallback(
     (event, key, action) => {
       const toggle = event.metaKey || event.ctrlKey;
-      const next = clickSelection(stateRef.current, key, { shift: event.shiftKey, toggle }, shownKeys(containerRef.current));
+      const next = clickSelection(stateRef.current, key, { shift: event.shiftKey, toggle }, shownKeysRef.current());
       setState({ selection: next.selection, anchor: next.anchor });
       if (next.runAction) action();
     },
-    [containerRef],
+    [],
   );
 
   const requestDelete = useCallback(async () => {

@@ -10,9 +10,12 @@ export function mkdir(path, { recursive = false } = {}) {
   return invoke('plugin:fs|mkdir', { path, options: opts({ recursive }) });
 }
 
-/** Lists a directory: [{ name, isDirectory, isFile, isSymlink }]. */
-export function readDir(path) {
-  return invoke('plugin:fs|read_dir', { path, options: opts() });
+/**
+ * Lists a directory: [{ name, isDirectory, isFile, isSymlink }]. With `metadata`, a program that
+ * offers it also gives `size` and `mtime` (ms or null) of each entry that is no link.
+ */
+export function readDir(path, { metadata = false } = {}) {
+  return invoke('plugin:fs|read_dir', { path, options: opts(metadata ? { metadata: true } : {}) });
 }
 
 /** File metadata: { isFile, isDirectory, isSymlink, size, mtime } with mtime in ms or null. */

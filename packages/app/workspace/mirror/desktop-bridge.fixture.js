@@ -105,12 +105,20 @@ export class FullDiskFs extends LinkingFs {
   }
 }
 
+// A listing entry with the size and time that the program adds when asked, links left as they are.
+const withMetadata = (fs, dir) => (entry) => {
+  if (entry.isSymlink) return entry;
+  const { size, mtime } = fs.stat(`${dir}/${entry.name}`);
+  return { ...entry, size, mtime };
+};
+
 /**
  * Installs `window.__ORVANNE_BRIDGE__`. Returns { fs, calls, commands, failWhen, holdWhen }:
  * `commands[name] = fn(args)` answers a program command; `failWhen(cmd, path)` may return an error
  * text that the call rejects with; `holdWhen(cmd, path)` may return a promise the call waits for.
+ * With `listingMetadata` false it plays an older program, whose listing ignores the metadata option.
  */
-export function installDesktopBridge({ fs = new LinkingFs() } = {}) {
+export function installDesktopBridge({ fs = new LinkingFs(), listingMetadata = true } = {}) {
   const callbacks = new Map();
   let nextCallback = 1;
   const watchIndex = new Map();
@@ -130,7 +138,8 @@ export function installDesktopBridge({ fs = new LinkingFs() } = {}) {
 
   const framework = {
     'plugin:fs|mkdir': (path, a) => fs.mkdir(path, { recursive: Boolean(a.options?.recursive) }),
-    'plugin:fs|read_dir': (path) => fs.readDir(path),
+    'plugin:fs|read_dir': (path, a) =>
+      listingMetadata && a.options?.metadata === true ? fs.readDir(path).map(withMetadata(fs, path)) : fs.readDir(path),
     'plugin:fs|stat': (path) => fs.stat(path),
     'plugin:fs|exists': (path) => fs.exists(path),
     'plugin:fs|read_text_file': (path) => fs.readTextFile(path),
@@ -207,14 +216,14 @@ export function putFiles(fs, files) {
 
 /**
  * Fresh copies of the workspace and mirror modules, inside the desktop program (with `files` in its
- * folder, on `fs` when given) or, with `desktop: false`, in a plain web page. The test file mocks
- * the persistence.
+ * folder, on `fs` when given; `listingMetadata` as for `installDesktopBridge`) or, with
+ * `desktop: false`, in a plain web page. The test file mocks the persistence.
  */
-export async function loadMirrorApp({ files = {}, desktop = true, fs } = {}) {
+export async function loadMirrorApp({ files = {}, desktop = true, fs, listingMetadata } = {}) {
   vi.resetModules();
   let bridge = null;
   if (desktop) {
-    bridge = installDesktopBridge({ fs });
+    bridge = installDesktopBridge({ fs, listingMetadata });
     putFiles(bridge.fs, files);
   } else {
     removeDesktopBridge();
@@ -222,7 +231,7 @@ export async function loadMirrorApp({ files = {}, desktop = true, fs } = {}) {
   const store = await import('../store.js');
   const attachments = await import('../attachments.js');
   const mirror = await import('../mirror.js');
-  const records = await import('./records.js');
+  const records = await import('./file-records.js');
   return { bridge, fs: bridge?.fs, store, attachments, mirror, records };
 }
 

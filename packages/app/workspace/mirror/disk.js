@@ -18,10 +18,25 @@ function toMs(mtime) {
   return 0;
 }
 
+// The metadata a listing gave for an entry, as `stat` answers it; null when it gave none.
+function listedMetadata(entry) {
+  const size = entry?.size;
+  if (typeof size !== 'number' || !Number.isSafeInteger(size) || size < 0) return null;
+  return { m: toMs(entry.mtime), s: size };
+}
+
 function makeDisk(fs) {
   return {
     mkdir: (path) => fs.mkdir(checked(path), { recursive: true }),
-    readDir: (path) => fs.readDir(checked(path)),
+    /**
+     * The directory's entries. With `metadata`, each carries `meta` { m, s } as `stat` would answer
+     * it, or null where the program gave none (an older program, a link): then ask `stat`.
+     */
+    async readDir(path, { metadata = false } = {}) {
+      const entries = await fs.readDir(checked(path), { metadata });
+      if (!metadata || !Array.isArray(entries)) return entries;
+      return entries.map((entry) => ({ ...entry, meta: listedMetadata(entry) }));
+    },
     /** { m, s }: modification time in ms (0 unknown) and size (-1 unknown); never fails. */
     async stat(path) {
       try {
@@ -45,7 +60,7 @@ function makeDisk(fs) {
 
 /** The guarded file-system calls. */
 export async function mirrorDisk() {
-  fsModule ??= import('../../frame/bridge/fs.js').then(makeDisk, (err) => {
+  fsModule ??= import('../../platform/bridge/fs.js').then(makeDisk, (err) => {
     fsModule = null;
     throw err;
   });

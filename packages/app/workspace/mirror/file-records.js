@@ -1,4 +1,5 @@
 /** What the mirror last wrote or read, kept in local storage so that a change on disk can be told from one in the app. */
+import { readJson, writeJson } from '../../platform/local-store.js';
 
 export const MIRROR_FILES_KEY = 'orvanne.mirror.synced';
 export const MIRROR_DIRS_KEY = 'orvanne.mirror.syncedDirs';
@@ -12,12 +13,8 @@ export const mirrorFileRecords = new Map();
 export const mirrorDirRecords = new Map();
 
 function readObject(key) {
-  try {
-    const value = JSON.parse(globalThis.localStorage?.getItem(key) ?? 'null');
-    return value && typeof value === 'object' && !Array.isArray(value) ? value : {};
-  } catch {
-    return {};
-  }
+  const value = readJson(key);
+  return value && typeof value === 'object' && !Array.isArray(value) ? value : {};
 }
 
 /** Replaces both records with the stored ones. */
@@ -33,11 +30,9 @@ export function loadMirrorRecords() {
 
 /** Stores both records; a failure is ignored. */
 export function saveMirrorRecords() {
-  try {
-    globalThis.localStorage.setItem(MIRROR_FILES_KEY, JSON.stringify(Object.fromEntries(mirrorFileRecords)));
-    globalThis.localStorage.setItem(MIRROR_DIRS_KEY, JSON.stringify(Object.fromEntries(mirrorDirRecords)));
-  } catch {
-    // kept in memory; the next pass saves again
+  // Kept in memory when refused; the next pass saves again.
+  if (writeJson(MIRROR_FILES_KEY, Object.fromEntries(mirrorFileRecords))) {
+    writeJson(MIRROR_DIRS_KEY, Object.fromEntries(mirrorDirRecords));
   }
 }
 

@@ -4,3 +4,4 @@ export const persistenceFailure = new Promise(() => {});
 export const localHistoryDamage = new Promise(() => {});
 export const onceSynced = () => () => {};
 export const workspacePersistence = null;
+export const startPersistence = () => null;

@@ -1,7 +1,7 @@
 /** The file of every live note, each note with a file of its own. */
 import { listNotes } from '../notes.js';
 import { folderDirPath, mirrorPathKey, noteFileName } from './paths.js';
-import { mirrorFileRecords } from './records.js';
+import { mirrorFileRecords } from './file-records.js';
 
 const byCreation = (a, b) => a.note.createdAt - b.note.createdAt || (a.note.id < b.note.id ? -1 : a.note.id > b.note.id ? 1 : 0);
 const NUMBERED = / \((\d+)\)\.md$/;

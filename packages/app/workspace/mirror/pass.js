@@ -5,7 +5,7 @@ import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT } from './paths.js';
 import { archiveVanished, reconcileFiles } from './reconcile-files.js';
 import { reconcileDirectories } from './reconcile-dirs.js';
-import { mirrorFileRecords, saveMirrorRecords } from './records.js';
+import { mirrorFileRecords, saveMirrorRecords } from './file-records.js';
 import { removeStaleFiles } from './remove-files.js';
 import { scanMirror } from './scan.js';
 import { writeImages } from './write-images.js';

@@ -169,8 +169,11 @@ describe('a pass, before and after', () => {
 });
 
 describe('what a pass reads and writes', () => {
-  it('neither reads nor writes anything when nothing changed', async () => {
-    app = await loadMirrorApp({ files: { [`${R}/Dossier/Sur disque.md`]: 'd' } });
+  it.each([
+    { program: 'whose listing gives each file’s metadata', listingMetadata: true, stats: 0 },
+    { program: 'whose listing gives names only', listingMetadata: false, stats: 4 },
+  ])('neither reads nor writes anything when nothing changed, with a program $program', async ({ listingMetadata, stats }) => {
+    app = await loadMirrorApp({ files: { [`${R}/Dossier/Sur disque.md`]: 'd' }, listingMetadata });
     app.store.createNote({ title: 'Dans l’app', content: 'a' });
     await pass();
     app.bridge.calls.length = 0;
@@ -179,7 +182,7 @@ describe('what a pass reads and writes', () => {
     expect(fileCalls('read_text_file')).toEqual([]);
     expect(fileCalls('write_text_file')).toEqual([]);
     expect(fileCalls('remove')).toEqual([]);
-    expect(fileCalls('stat')).toHaveLength(4);
+    expect(fileCalls('stat')).toHaveLength(stats);
   });
 
   it('records each file with its hash, time, size and note, and each folder directory', async () => {

@@ -62,11 +62,6 @@ export function folderDirPath(folderId) {
   return [MIRROR_ROOT, ...folderPath(folderId).map((name) => sanitizeFileName(name))].join('/');
 }
 
-/** The file of a note, from its folder's directory and its title. */
-export function noteFilePath(note) {
-  return `${folderDirPath(note.folderId)}/${noteFileName(note.title)}`;
-}
-
 /** Whether a path names the root or something below it, with no step that could lead elsewhere. */
 export function isMirrorPath(path) {
   if (typeof path !== 'string') return false;

@@ -5,7 +5,7 @@ import { updateNote } from '../notes.js';
 import { ensureFolderChain } from './folder-chain.js';
 import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT, folderDirPath, isAtOrBelow, mirrorPathKey } from './paths.js';
-import { dropRecordsBelow, mirrorDirRecords, mirrorFileRecords } from './records.js';
+import { dropRecordsBelow, mirrorDirRecords, mirrorFileRecords } from './file-records.js';
 import { isBelowUnlisted, isThroughOther, onDiskPath, scanMirror } from './scan.js';
 
 const longestFirst = (a, b) => b[1].length - a[1].length;

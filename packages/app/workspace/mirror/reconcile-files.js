@@ -4,7 +4,7 @@
  */
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
 import { contentHash } from './hash.js';
-import { mirrorFileRecords } from './records.js';
+import { mirrorFileRecords } from './file-records.js';
 import { ensureFolderChain } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';

@@ -1,5 +1,5 @@
 /** Removes the files of notes that are gone, renamed, moved or archived. */
-import { mirrorFileRecords } from './records.js';
+import { mirrorFileRecords } from './file-records.js';
 import { isBelowUnlisted } from './scan.js';
 import { changedSinceRecord } from './settled-file.js';
 

@@ -1,4 +1,7 @@
-/** The scan: every directory below the root and, when asked, every Markdown file with its metadata. */
+/**
+ * The scan: every directory below the root and, when asked, every Markdown file with its metadata,
+ * taken from the listing where the program gives it there, else asked for file by file.
+ */
 import { MARKDOWN_EXTENSION, MIRROR_ROOT, mirrorPathKey } from './paths.js';
 
 // Metadata calls in flight at once: enough to hide the bridge's latency, few enough not to flood it.
@@ -46,7 +49,7 @@ export async function scanMirror(disk, { withFiles }) {
   async function visit(dirPath) {
     let entries;
     try {
-      entries = await disk.readDir(dirPath);
+      entries = await disk.readDir(dirPath, { metadata: withFiles });
     } catch (err) {
       if (dirPath === MIRROR_ROOT) throw err;
       unlisted.add(mirrorPathKey(dirPath));
@@ -63,7 +66,7 @@ export async function scanMirror(disk, { withFiles }) {
         if (!dirs.has(key)) dirs.set(key, path);
         await visit(path);
       } else if (withFiles && isMarkdownName(name)) {
-        found.push({ key, path, meta: stat(() => disk.stat(path)) });
+        found.push({ key, path, meta: entry.meta ?? stat(() => disk.stat(path)) });
       }
     }
   }

@@ -1,5 +1,5 @@
 /** When passes run: one at a time, the last request wins, a request during a pass runs once after it. */
-import { isDesktopShell } from '../../frame/desktop-shell.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { whenSynced } from '../persistence.js';
 import { runMirrorPass } from './pass.js';
 

@@ -1,8 +1,8 @@
 /** What asks the mirror for a pass: document changes, focus, visibility, the folder watch, start-up. */
-import { isDesktopShell } from '../../frame/desktop-shell.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { contentsMap, foldersMap, notesMap } from '../doc.js';
 import { startLiveWatch } from './live-watch.js';
-import { MIRROR_CHANGE_DELAY_MS, scheduleMirrorSync } from './sync.js';
+import { MIRROR_CHANGE_DELAY_MS, scheduleMirrorSync } from './schedule.js';
 
 export const MIRROR_FOCUS_DELAY_MS = 200;
 export const MIRROR_WATCH_DELAY_MS = 400;

@@ -1,6 +1,6 @@
 /** Writes the notes whose text changed since their file was last written or read. */
 import { contentHash } from './hash.js';
-import { mirrorFileRecords } from './records.js';
+import { mirrorFileRecords } from './file-records.js';
 import { liveNoteFiles } from './note-files.js';
 import { isBelowUnlisted, isThroughOther, onDiskPath } from './scan.js';
 import { changedSinceRecord } from './settled-file.js';

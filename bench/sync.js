@@ -1,0 +1,156 @@
+// Sync benchmark through the local server's relay. (1) Keystroke to visible: one browser page types
+// 500 characters into a note, one at a time, while a second browser (its own profile, so its own
+// database) shows the same note; each latency runs from the keydown in the first page to the
+// mutation of the second page's editor (both read the machine's clock). Beside it, the reference:
+// the same edits between two yjs documents in Node that hand each other their updates directly.
+// (2) Catch-up: a Node device holding 10,000 notes goes offline while another changes 100 of them,
+// then reconnects; timed from the reconnection until it holds every change.
+// Run from the repository root: node bench/sync.js
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import WebSocket from 'ws';
+import * as Y from 'yjs';
+import { WebsocketProvider } from 'y-websocket';
+import { launchBrowser } from '../tests/e2e/support/browser.js';
+import { selectView, sidebarNote } from '../tests/e2e/support/frame.js';
+import { focusEditorEnd, openNewNote } from '../tests/e2e/support/note-editor.js';
+import { desktopToken, whenSynced } from '../tests/e2e/support/sync-peer.js';
+import { BENCH_DIST } from './support/dist.js';
+import { median, percentile, ratio } from './support/page-timing.js';
+
+const KEYSTROKES = 500;
+const NOTES = 10_000;
+const CHANGED = 100;
+const TITLE = 'Banc de synchronisation';
+
+const fixed = (ms) => `${ms.toFixed(2)} ms`;
+
+async function keystrokeLatencies(url) {
+  const browsers = await Promise.all([launchBrowser(), launchBrowser()]);
+  try {
+    const [a, b] = await Promise.all(browsers.map((browser) => browser.context.newPage()));
+    for (const page of [a, b]) {
+      await page.goto(url);
+      await page.locator('.sidebar .sync-dot.connected').waitFor();
+    }
+    await openNewNote(a, TITLE);
+    await selectView(b, 'Notes');
+    await sidebarNote(b, TITLE).first().click();
+    await b.locator('.editor-host .cm-content').waitFor();
+    await a.evaluate(() => {
+      window.__pressed = [];
+      document.addEventListener('keydown', () => window.__pressed.push(performance.timeOrigin + performance.now()), true);
+    });
+    await b.evaluate(() => {
+      window.__seen = [];
+      const count = () => {
+        let n = 0;
+        for (const line of document.querySelectorAll('.editor-host .cm-content .cm-line')) {
+          const copy = line.cloneNode(true);
+          for (const caret of copy.querySelectorAll('.cm-ySelectionCaret')) caret.remove();
+          n += (copy.textContent.match(/x/g) ?? []).length;
+        }
+        return n;
+      };
+      new MutationObserver(() => {
+        const now = performance.timeOrigin + performance.now();
+        while (window.__seen.length < count()) window.__seen.push(now);
+      }).observe(document.querySelector('.editor-host .cm-content'), { subtree: true, childList: true, characterData: true });
+    });
+    await focusEditorEnd(a);
+    for (let i = 1; i <= KEYSTROKES; i += 1) {
+      await a.keyboard.press('x');
+      await b.waitForFunction((n) => window.__seen.length >= n, i, { polling: 'raf' });
+    }
+    const pressed = await a.evaluate(() => window.__pressed);
+    const seen = await b.evaluate(() => window.__seen);
+    return seen.map((t, i) => t - pressed[i]);
+  } finally {
+    await Promise.all(browsers.map((browser) => browser.close()));
+  }
+}
+
+function directLatencies() {
+  const one = new Y.Doc();
+  const two = new Y.Doc();
+  one.on('update', (update) => Y.applyUpdate(two, update));
+  const text = one.getText('t');
+  const copy = two.getText('t');
+  const latencies = [];
+  let started = 0;
+  copy.observe(() => latencies.push(performance.now() - started));
+  for (let i = 0; i < KEYSTROKES; i += 1) {
+    started = performance.now();
+    text.insert(text.length, 'x');
+  }
+  return latencies;
+}
+
+function connect(base, doc, token) {
+  return new WebsocketProvider(base.replace(/^http/, 'ws').replace(/\/$/, ''), 'orvanne', doc, { params: { token }, WebSocketPolyfill: WebSocket, disableBc: true });
+}
+
+/** The local server in a process of its own, so that driving the browsers does not delay the relay. */
+async function startServerProcess() {
+  const child = spawn(process.execPath, ['scripts/server/main.js', BENCH_DIST, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let output = '';
+  for await (const chunk of child.stdout) {
+    output += chunk;
+    const url = output.match(/http:\/\/127\.0\.0\.1:\d+\//);
+    if (url) return { url: url[0], close: async () => { child.kill('SIGTERM'); await once(child, 'exit'); } };
+  }
+  throw new Error('the server did not start');
+}
+
+async function catchUp(served) {
+  const source = new Y.Doc();
+  source.transact(() => {
+    const notes = source.getMap('notes');
+    const contents = source.getMap('contents');
+    for (let i = 0; i < NOTES; i += 1) {
+      const note = new Y.Map();
+      note.set('id', `n${i}`);
+      note.set('title', `Note ${i}`);
+      notes.set(`n${i}`, note);
+      contents.set(`n${i}`, new Y.Text(`# Note ${i}\n\n${'Un paragraphe de texte. '.repeat(20)}`));
+    }
+  });
+  const writer = connect(served.url, source, await desktopToken(served.url));
+  await whenSynced(writer);
+  const holder = new Y.Doc();
+  const reader = connect(served.url, holder, await desktopToken(served.url));
+  await whenSynced(reader);
+  reader.disconnect();
+  source.transact(() => {
+    for (let i = 0; i < CHANGED; i += 1) source.getMap('contents').get(`n${i * 97}`).insert(0, 'modifié ');
+  });
+  const last = holder.getMap('contents').get(`n${(CHANGED - 1) * 97}`);
+  const started = performance.now();
+  const done = new Promise((resolve) => {
+    const check = () => {
+      if (!last.toString().startsWith('modifié ')) return;
+      holder.off('afterTransaction', check);
+      resolve(performance.now() - started);
+    };
+    holder.on('afterTransaction', check);
+  });
+  reader.connect();
+  const ms = await done;
+  writer.destroy();
+  reader.destroy();
+  return ms;
+}
+
+const served = await startServerProcess();
+try {
+  const relay = await keystrokeLatencies(served.url);
+  const direct = directLatencies();
+  console.log(`keystroke to visible, ${KEYSTROKES} keystrokes (median / p99)`);
+  console.log(`  through the relay, two pages   ${fixed(median(relay))} / ${fixed(percentile(relay, 99))}`);
+  console.log(`  direct, two yjs documents      ${fixed(median(direct))} / ${fixed(percentile(direct, 99))}`);
+  console.log(`  ratio of medians               ${ratio(median(relay), median(direct))}`);
+  const ms = await catchUp(served);
+  console.log(`catch-up of a device holding ${NOTES} notes after reconnecting (${CHANGED} notes changed meanwhile): ${fixed(ms)}`);
+} finally {
+  await served.close();
+}

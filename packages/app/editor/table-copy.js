@@ -1,1 +1,0 @@
-// Copy of selected table cells: not built yet.

@@ -1,2 +1,0 @@
-// Kept while the sidebar's search modules move to the shared layers.
-export * from '../ui/ContextMenu.jsx';

@@ -1,0 +1,37 @@
+/**
+ * The page's start-up, in its order. Modules that set up their own state when they load (the
+ * renderer, the mirror's records, the preferences on the root element) load through the imports
+ * below, in the order of the steps; the work that reaches outside (the native user-name request,
+ * the database, the secrets, the mirror, the code-copy handler) is started by the functions here.
+ */
+import { fetchOsUserName } from '../workspace/identity.js';
+import { workspaceDoc } from '../workspace/doc.js';
+import { startPersistence } from '../workspace/persistence.js';
+import { startServerSync } from '../workspace/server-sync.js';
+import '../editor/markdown/renderer.js';
+import { startMirror } from '../workspace/mirror.js';
+import './prefs.js';
+import '../assistant/ai-settings.js';
+import { installCodeCopy } from '../editor/markdown/code-copy.js';
+import { applyStoredPaneWidths } from '../ui/panes.js';
+import { startHistoryCapture } from '../workspace/history.js';
+
+/**
+ * Runs once when the page's script is evaluated, before the first render. By then the renderer is
+ * built, the mirror's records are read and the preferences are applied to the root element.
+ */
+export function startPage() {
+  // The system's user name; its answer arrives later and nothing waits for it.
+  fetchOsUserName();
+  startPersistence();
+  // The secrets, then the stored sync settings; the steps below do not wait.
+  startServerSync(workspaceDoc);
+  startMirror();
+  installCodeCopy();
+  applyStoredPaneWidths();
+}
+
+/** Runs once when the frame first mounts. */
+export function startWithFrame() {
+  startHistoryCapture();
+}

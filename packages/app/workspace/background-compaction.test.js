@@ -1,0 +1,131 @@
+import 'fake-indexeddb/auto';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as Y from 'yjs';
+import { IndexeddbPersistence } from 'y-indexeddb';
+
+let dbCount = 0;
+const freshName = () => `background-compaction-${++dbCount}`;
+
+function storedRecords(name) {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(name);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const all = db.transaction('updates', 'readonly').objectStore('updates').getAll();
+      all.onsuccess = () => {
+        db.close();
+        resolve(all.result);
+      };
+    };
+  });
+}
+
+/**
+ * Plays the browser's worker in this thread: the worker module runs with a `self` of its own and
+ * every message is copied as structured data, as between threads.
+ */
+async function installWorkerStandIn({ failing = null } = {}) {
+  const created = [];
+  const answers = [];
+  let current = null;
+  globalThis.self = {
+    postMessage: (data) => {
+      answers.push(data);
+      queueMicrotask(() => current.onmessage?.({ data: structuredClone(data) }));
+    },
+  };
+  await import('./compaction-worker.js');
+  const scope = globalThis.self;
+  globalThis.Worker = class {
+    constructor(url, options) {
+      if (failing === 'construct') throw new Error('Pas de worker');
+      created.push({ url: String(url), options });
+      current = this;
+      this.onmessage = null;
+      this.onerror = null;
+    }
+
+    postMessage(data) {
+      const copy = structuredClone(data);
+      if (failing === 'error') queueMicrotask(() => this.onerror?.(new Event('error')));
+      else queueMicrotask(() => scope.onmessage({ data: copy }));
+    }
+
+    terminate() {}
+  };
+  created.answers = answers;
+  return created;
+}
+
+afterEach(() => {
+  delete globalThis.Worker;
+  delete globalThis.self;
+  vi.resetModules();
+});
+
+/** Writes more edits than the compaction threshold and waits for the one record; returns the expected text. */
+async function writeUntilCompacted(name) {
+  const { COMPACT_AT, LocalDatabase } = await import('./local-database.js');
+  const doc = new Y.Doc();
+  const provider = new LocalDatabase(name, doc);
+  await provider.whenSynced;
+  const text = doc.getText('t');
+  for (let i = 0; i < COMPACT_AT + 20; i += 1) text.insert(text.length, `${i},`);
+  text.delete(0, 2);
+  doc.getMap('notes').set('n1', 'Première');
+  await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+  expect(await provider.whenStored()).toBe(true);
+  await provider.destroy();
+  return { text: text.toString(), notes: { n1: 'Première' }, state: Y.encodeStateVector(doc) };
+}
+
+async function loadWith(kind, name) {
+  const { LocalDatabase } = await import('./local-database.js');
+  const doc = new Y.Doc();
+  const provider = kind === 'y-indexeddb' ? new IndexeddbPersistence(name, doc) : new LocalDatabase(name, doc);
+  await provider.whenSynced;
+  await provider.destroy();
+  return { text: doc.getText('t').toString(), notes: doc.getMap('notes').toJSON() };
+}
+
+describe('compaction away from the page', () => {
+  it('gives in a worker the stored content and format it gives on this thread', async () => {
+    const decoded = (record) => {
+      const doc = new Y.Doc();
+      Y.applyUpdate(doc, record);
+      return { text: doc.getText('t').toString(), notes: doc.getMap('notes').toJSON(), state: Y.encodeStateVector(doc) };
+    };
+    const here = freshName();
+    const written = await writeUntilCompacted(here);
+    const [mine] = await storedRecords(here);
+    // The one record holds everything the document held.
+    expect(decoded(mine)).toEqual(written);
+
+    vi.resetModules();
+    const created = await installWorkerStandIn();
+    const inWorker = freshName();
+    const writtenThere = await writeUntilCompacted(inWorker);
+    expect(created).toHaveLength(1);
+    expect(created[0].url).toMatch(/compaction-worker\.js$/);
+    expect(created[0].options).toEqual({ type: 'module' });
+    // The worker did the work: it answered with the new record, not with an error.
+    expect(created.answers).toEqual([{ id: 1, done: { key: expect.any(Number), count: 1 } }]);
+    const [theirs] = await storedRecords(inWorker);
+    expect(theirs).toBeInstanceOf(Uint8Array);
+    expect(decoded(theirs)).toEqual(writtenThere);
+    expect({ ...decoded(theirs), state: null }).toEqual({ ...decoded(mine), state: null });
+    const { state, ...content } = writtenThere;
+    for (const reader of ['LocalDatabase', 'y-indexeddb']) expect(await loadWith(reader, inWorker)).toEqual(content);
+  });
+
+  it.each([
+    ['cannot be created', 'construct'],
+    ['fails', 'error'],
+  ])('compacts on this thread when the worker %s', async (_, failing) => {
+    await installWorkerStandIn({ failing });
+    const name = freshName();
+    const { state, ...content } = await writeUntilCompacted(name);
+    expect(await loadWith('y-indexeddb', name)).toEqual(content);
+  });
+});

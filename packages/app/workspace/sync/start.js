@@ -1,0 +1,23 @@
+/** Saving the sync settings, and the sync's part of start-up. */
+import { subscribeDisplayName } from '../identity.js';
+import { applySyncSettings, isSameOriginConnection, publishAwarenessUser } from './connection.js';
+import { loadSyncSettings, storeSyncSettings } from './settings.js';
+
+/** Stores the settings, then applies them; resolves to whether the stored copy was written. */
+export async function saveSyncSettings(settings) {
+  const stored = await storeSyncSettings(settings);
+  await applySyncSettings(settings);
+  return stored;
+}
+
+/**
+ * Republishes presence on every change of name, and applies the stored settings once the secrets
+ * (`secretsLoaded` settles) are in memory, unless the page has meanwhile connected to its own server.
+ */
+export function startSync(secretsLoaded) {
+  subscribeDisplayName(publishAwarenessUser);
+  return Promise.resolve(secretsLoaded).then(() => {
+    if (!isSameOriginConnection()) return applySyncSettings(loadSyncSettings());
+    return undefined;
+  });
+}

@@ -1,0 +1,110 @@
+// Sync inside the desktop program: its login over HTTP to the local server, the connection
+// through the relay to a second device in Node, and the text of every failed login.
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { after, before, describe, test } from 'node:test';
+import * as Y from 'yjs';
+import { answerPreflight, corsHeaders } from '../../scripts/server/cors.js';
+import { startServer } from '../../scripts/server/server.js';
+import { freePort, makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { startSyncPeer, whenDoc } from './support/sync-peer.js';
+
+const missing = missingTools();
+if (missing) console.log(`# desktop sync tests skipped: ${missing}`);
+
+const ACCOUNT = { username: 'ana', password: 'mot de passe 1' };
+const OFFLINE = 'Hors ligne (les modifications seront synchronisées)';
+const SYNC_TIMEOUT_MS = 20_000;
+
+/** A login route giving one fixed answer, reachable from the program's origin like the real server. */
+async function startFixedLogin(status, body) {
+  const server = http.createServer((req, res) => {
+    if (req.method === 'OPTIONS') return answerPreflight(req, res);
+    req.resume();
+    req.on('end', () => {
+      const text = body === undefined ? '' : JSON.stringify(body);
+      res.writeHead(status, { ...corsHeaders(req), 'Content-Type': 'application/json' }).end(text);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+describe('desktop program syncing with the local server', { skip: missing ?? false }, () => {
+  let xvfb;
+  let home;
+  let driver;
+  let app;
+  let served;
+
+  before(async () => {
+    served = await startServer({ port: 0, account: ACCOUNT });
+    xvfb = await startXvfb();
+    home = makeHome();
+    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+    app = await openProgram(driver);
+  });
+
+  after(async () => {
+    await app?.close();
+    await driver?.stop();
+    await xvfb?.stop();
+    home?.remove();
+    await served?.close();
+  });
+
+  /** Stores the settings and the password as the settings dialog will, then starts the page again. */
+  async function applyAtStart(url, { username = ACCOUNT.username, password = ACCOUNT.password } = {}) {
+    const written = password === '' ? await app.invoke('delete_secret', { name: 'sync-password' }) : await app.invoke('set_secret', { name: 'sync-password', value: password });
+    assert.equal(written.ok, true, written.error);
+    await app.execute('localStorage.setItem("orvanne.sync", arguments[0]); location.reload();', [JSON.stringify({ enabled: true, url, username })]);
+    await app.waitFor(async () => (await app.find('.sidebar .sync-dot')).length === 1, 'the sidebar', SYNC_TIMEOUT_MS);
+  }
+
+  const dotTitle = () => app.execute('return document.querySelector(".sidebar .sync-dot")?.title ?? null');
+
+  test('logs in over HTTP, connects, and exchanges edits with a device in Node', async () => {
+    const peer = await startSyncPeer(served.url, { account: ACCOUNT });
+    try {
+      await applyAtStart(served.url.replace(/\/$/, ''));
+      await app.waitFor(async () => (await dotTitle()) === 'Synchronisé', 'the connection', SYNC_TIMEOUT_MS);
+
+      const notes = peer.doc.getMap('notes');
+      const countBefore = notes.size;
+      const [button] = await app.find('.sidebar button[aria-label="Nouvelle note"]');
+      await app.click(button);
+      const id = await whenDoc(peer.doc, () => {
+        for (const [key, note] of notes) if (note instanceof Y.Map && note.get('title') === 'Nouvelle note') return key;
+        return null;
+      });
+      assert.ok(notes.size > countBefore);
+
+      notes.get(id).set('title', 'Renommée depuis Node');
+      await app.waitFor(async () => (await app.find('.sidebar .tree-item.note[title="Renommée depuis Node"]')).length === 1, 'the rename from Node', SYNC_TIMEOUT_MS);
+    } finally {
+      peer.close();
+    }
+  });
+
+  const failures = [
+    ['a wrong password (401)', async () => ({ url: served.url.replace(/\/$/, ''), password: 'faux' }), 'Identifiants incorrects.'],
+    ['a 403 with its reason', () => startFixedLogin(403, { error: 'Compte suspendu' }), 'Compte suspendu'],
+    ['a 403 without body', () => startFixedLogin(403), 'Connexions désactivées sur le serveur.'],
+    ['a 429', () => startFixedLogin(429, { error: 'ignoré' }), 'Trop de tentatives, réessayez dans quelques minutes.'],
+    ['a 500', () => startFixedLogin(500), 'Échec de connexion (500).'],
+    ['a success without token', () => startFixedLogin(200, { token: { value: 'x' } }), 'Échec de connexion (200).'],
+    ['a closed port', async () => ({ url: `http://127.0.0.1:${await freePort()}` }), "Serveur injoignable. Vérifiez l'adresse et votre connexion."],
+    ['no password stored', async () => ({ url: served.url.replace(/\/$/, ''), password: '' }), 'Réglages incomplets : le mot de passe manque, saisissez-le à nouveau.'],
+  ];
+  for (const [name, start, text] of failures) {
+    test(`shows "${text}" after ${name}`, async () => {
+      const target = await start();
+      try {
+        await applyAtStart(target.url, target);
+        await app.waitFor(async () => (await dotTitle()) === `${OFFLINE} — ${text}`, `the text "${text}"`, SYNC_TIMEOUT_MS);
+      } finally {
+        await target.close?.();
+      }
+    });
+  }
+});
