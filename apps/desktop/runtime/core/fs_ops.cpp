@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -133,20 +134,30 @@ Result<FileInfo> stat_path(const fs::path& path) {
     return out;
 }
 
-Result<std::string> read_file(const fs::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) return os_failure();
+namespace {
+
+// Reads an open file to its end; one that grows past `max_bytes` while it is read is refused.
+Result<std::string> read_to_end(int fd, std::size_t max_bytes) {
     std::string out;
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             return os_failure();
         }
         if (n == 0) return out;
+        if (out.size() + static_cast<std::size_t>(n) > max_bytes) return os_failure(EFBIG);
         out.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+}  // namespace
+
+Result<std::string> read_file(const fs::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return os_failure();
+    return read_to_end(fd.get(), std::numeric_limits<std::size_t>::max());
 }
 
 Result<std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
@@ -161,19 +172,7 @@ Result<std::string> read_regular_file(const fs::path& path, std::size_t max_byte
     if (::fstat(fd.get(), &info) != 0) return os_failure();
     if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
     if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return os_failure(EFBIG);
-    std::string out;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return os_failure();
-        }
-        if (n == 0) return out;
-        // A file that grows while it is read is held to the same bound.
-        if (out.size() + static_cast<std::size_t>(n) > max_bytes) return os_failure(EFBIG);
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
+    return read_to_end(fd.get(), max_bytes);
 }
 
 Status write_file(const fs::path& path, std::string_view bytes) {
