@@ -73,7 +73,7 @@ test-native:
 test-e2e:
 	node --test --test-concurrency=4 tests/e2e/
 
-BENCHES := startup search mirror editor desktop
+BENCHES := startup typing import search mirror editor desktop sync ai
 
 # Each benchmark prints its figures; none is a test.
 bench: web desktop
