@@ -13,6 +13,9 @@ function deleteDatabase(name) {
     }
     request.onsuccess = () => resolve(true);
     request.onerror = () => resolve(false);
+    // Another connection still open (a worker, another tab): the deletion goes on once it closes,
+    // which the reload that follows does for this page's own.
+    request.onblocked = () => resolve(false);
   });
 }
 
