@@ -10,7 +10,8 @@ export default defineConfig({
   plugins: [renderBlockingEntry()],
   publicDir: here('./public'),
   build: {
-    outDir: here('./dist'),
+    // A separate output folder lets several builds and page tests run side by side.
+    outDir: process.env.ORVANNE_DIST || here('./dist'),
     emptyOutDir: true,
     assetsDir: 'assets',
     chunkSizeWarningLimit: 4096,

@@ -8,7 +8,7 @@ import { startServer } from '../../../scripts/server/server.js';
 import { installTestBridge } from './page-bridge.js';
 
 const REPO = fileURLToPath(new URL('../../../', import.meta.url));
-export const DIST = path.join(REPO, 'packages/app/dist');
+export const DIST = process.env.ORVANNE_DIST || path.join(REPO, 'packages/app/dist');
 export const CHROMIUM = '/usr/bin/chromium';
 export const CHROMIUM_FLAGS = [
   '--no-sandbox',
