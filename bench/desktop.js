@@ -13,27 +13,20 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS, DIST, launchBrowser } from '../tests/e2e/support/browser.js';
 import { freePort, makeHome, missingTools, openProgram, PROGRAM, startDriver, startXvfb } from '../tests/e2e/support/desktop-session.js';
+import { changedFiles, folderState, FRAME_SHOWN, seedDesktopHome, whenPainted } from './support/desktop-home.js';
 import { median, ratio } from './support/page-timing.js';
-import { noteTitle, storeWorkspace, workspaceUpdate, WORKSPACE_DB } from './support/stored-workspace.js';
+import { noteTitle, storeWorkspace, workspaceUpdate } from './support/stored-workspace.js';
 
 const RUNS = 5;
 const STORED_NOTES = 10_000;
 const SETTLE_MS = 3000;
 const VIEWPORT = { width: 1280, height: 820 };
-const SEED_CHUNK = 4 * 2 ** 20;
-const MIRROR_RECORDS = 'orvanne.mirror.synced';
-const MIRROR_TIMEOUT_MS = 15 * 60_000;
 const LOAD_TIMEOUT_MS = 120_000;
 
 // The program's processes and WebKit's; the driver, the X server and the session bus are the bench's.
 const isDesktopProcess = (comm) => comm.startsWith('orvanne') || (comm.startsWith('WebKit') && comm !== 'WebKitWebDriver');
 const isChromiumProcess = (comm) => comm.startsWith('chrom');
 
-/** The epoch time (ms) at which the condition first held, polled at every frame. */
-const whenPainted = (condition) => `const done = arguments[arguments.length - 1];
-  const check = () => ((${condition}) ? requestAnimationFrame(() => requestAnimationFrame(() => done(performance.timeOrigin + performance.now()))) : setTimeout(check, 5));
-  check();`;
-const FRAME = "document.querySelector('nav.left-rail')";
 // The first rows of the stored workspace: a folder and a note at the root.
 const NOTES_LISTED = `document.querySelector('.sidebar .tree-item.folder[title="Dossier 0"], .sidebar .tree-item.note[title="${noteTitle(0)}"]')`;
 
@@ -153,68 +146,6 @@ async function desktopStart(xvfb, home, condition, { measure = false } = {}) {
   }
 }
 
-/** A HOME whose program holds the stored workspace and whose Markdown folder the mirror has written. */
-async function seedDesktopHome(xvfb, update) {
-  const home = makeHome();
-  let driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-  try {
-    const app = await openProgram(driver);
-    await app.executeAsync(whenPainted(FRAME));
-    const text = Buffer.from(update).toString('base64');
-    await app.execute('window.__seed = [];');
-    for (let at = 0; at < text.length; at += SEED_CHUNK) {
-      await app.execute('window.__seed.push(arguments[0]);', [text.slice(at, at + SEED_CHUNK)]);
-    }
-    const stored = await app.executeAsync(
-      `const [name, done] = arguments;
-      const bytes = Uint8Array.from(atob(window.__seed.join('')), (c) => c.charCodeAt(0));
-      const request = indexedDB.open(name);
-      request.onerror = () => done(String(request.error));
-      request.onsuccess = () => {
-        const tx = request.result.transaction('updates', 'readwrite');
-        tx.objectStore('updates').add(bytes);
-        tx.oncomplete = () => done(true);
-        tx.onerror = () => done(String(tx.error));
-      };`,
-      [WORKSPACE_DB],
-    );
-    if (stored !== true) throw new Error(`seeding the program's database: ${stored}`);
-    await app.close();
-    await driver.stop();
-
-    // The first start with the notes writes every note's file; later starts find the folder in step.
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-    const writer = await openProgram(driver);
-    const records = `const t = localStorage.getItem('${MIRROR_RECORDS}'); return t ? Object.keys(JSON.parse(t)).length : 0;`;
-    // While the pass runs the page may be too busy to answer: a failed look counts as not yet.
-    const written = () => writer.execute(records).catch(() => 0);
-    await writer.waitFor(async () => (await written()) >= STORED_NOTES, 'the mirror to write the notes', MIRROR_TIMEOUT_MS);
-    await writer.close();
-    return home;
-  } catch (err) {
-    home.remove();
-    throw err;
-  } finally {
-    await driver.stop();
-  }
-}
-
-/** Modification times of every file under the folder, to tell whether a start wrote any. */
-function folderState(dir) {
-  const out = new Map();
-  const visit = (d) => {
-    for (const entry of readdirSync(d, { withFileTypes: true })) {
-      const path = join(d, entry.name);
-      if (entry.isDirectory()) visit(path);
-      else out.set(path, statSync(path).mtimeMs);
-    }
-  };
-  visit(dir);
-  return out;
-}
-
-const changedFiles = (before, after) => [...after].filter(([path, m]) => before.get(path) !== m).length + [...before.keys()].filter((p) => !after.has(p)).length;
-
 /** One fresh Chromium with a fresh profile on the page as the desktop program shows it (test bridge). */
 async function chromiumEmptyStart({ measure = false } = {}) {
   const started = Date.now();
@@ -304,7 +235,7 @@ try {
     async (options) => {
       const fresh = makeHome();
       try {
-        return await desktopStart(xvfb, fresh, FRAME, options);
+        return await desktopStart(xvfb, fresh, FRAME_SHOWN, options);
       } finally {
         fresh.remove();
       }
@@ -312,7 +243,7 @@ try {
     chromiumEmptyStart,
   );
 
-  home = await seedDesktopHome(xvfb, update);
+  home = await seedDesktopHome(xvfb, update, STORED_NOTES);
   profile = await seedChromiumProfile(served.url, update);
   const folder = join(home.documents, 'OrvanneNotes');
   const before = folderState(folder);

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
-import { connectSameOrigin } from '../workspace/sync/connection.js';
+import { connectSameOriginWhenLoaded } from '../workspace/sync/start.js';
 import { AppFrame } from './AppFrame.jsx';
 import { fetchMe } from './auth.js';
 import { LoginScreen } from './LoginScreen.jsx';
@@ -20,7 +20,7 @@ async function renewSession() {
 function startSameOriginSync() {
   if (syncStarted) return;
   syncStarted = true;
-  connectSameOrigin({ renewSession });
+  connectSameOriginWhenLoaded({ renewSession });
 }
 
 /** Chooses between the sign-in page and the frame in a plain web page. */

@@ -120,11 +120,18 @@ bool FsScope::admits_canonical(const fs::path& real) const {
 std::function<bool(std::string_view)> FsScope::entry_admission(const fs::path& dir) const {
     const auto real = resolve_links(dir);
     if (!real) return [](std::string_view) { return false; };
-    // An entry that is no link lies where its name says, below the directory's own real path.
-    return [this, dir, real = *real, allow = canonical(allow_), deny = canonical(deny_)](std::string_view name) {
+    // An entry that is no link lies where its name says, below the directory's own real path; both
+    // paths are the directory's components and the name.
+    return [this, lexical = components(dir), real = components(*real), allow = canonical(allow_),
+            deny = canonical(deny_)](std::string_view name) mutable {
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
-        const auto real_parts = components(real / std::string(name));
-        return admits(dir / std::string(name)) && any_matches(allow, real_parts) && !any_matches(deny, real_parts);
+        lexical.emplace_back(name);
+        real.emplace_back(name);
+        const bool admitted = any_matches(allow_, lexical) && !any_matches(deny_, lexical) && any_matches(allow, real) &&
+                              !any_matches(deny, real);
+        lexical.pop_back();
+        real.pop_back();
+        return admitted;
     };
 }
 

@@ -35,7 +35,9 @@ function makeDisk(fs) {
     async readDir(path, { metadata = false } = {}) {
       const entries = await fs.readDir(checked(path), { metadata });
       if (!metadata || !Array.isArray(entries)) return entries;
-      return entries.map((entry) => ({ ...entry, meta: listedMetadata(entry) }));
+      // The entries are this call's own, fresh from the bridge's answer.
+      for (const entry of entries) if (entry !== null && typeof entry === 'object') entry.meta = listedMetadata(entry);
+      return entries;
     },
     /** { m, s }: modification time in ms (0 unknown) and size (-1 unknown); never fails. */
     async stat(path) {

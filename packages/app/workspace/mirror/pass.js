@@ -14,13 +14,16 @@ import { writeNotes } from './write-notes.js';
 /**
  * One scanned file per key. When several names differ only in case or Unicode form: the one at the
  * note's own path, else the one the record describes, else the first seen. The others are left alone.
+ * The notes' paths are worked out only when some key has several names.
  */
-function chooseFiles(scan, live) {
+function chooseFiles(scan) {
   const chosen = new Map();
+  let live = null;
   for (const [key, entries] of scan.files) {
     let entry = entries[0];
     if (entries.length > 1) {
       const record = mirrorFileRecords.get(key);
+      live ??= liveNoteFiles();
       entry =
         entries.find((e) => e.path === live.get(key)?.path) ??
         entries.find((e) => record && e.m === record.m && e.s === record.s) ??
@@ -42,7 +45,7 @@ export async function runMirrorPass() {
   }
   await renewLostWatch(disk);
   const scan = await scanMirror(disk, { withFiles: true });
-  const chosen = chooseFiles(scan, liveNoteFiles());
+  const chosen = chooseFiles(scan);
   const live = liveNoteFiles(undefined, { seen: chosen });
   const pass = { disk, scan, chosen, unread: new Set() };
   await reconcileFiles(pass, live);

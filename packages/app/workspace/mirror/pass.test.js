@@ -185,6 +185,30 @@ describe('what a pass reads and writes', () => {
     expect(fileCalls('stat')).toHaveLength(stats);
   });
 
+  it('takes in many new files a batch at a time, each batch in one transaction', async () => {
+    // 600 files in three directories, one unreadable: the notes are the files', made in few transactions.
+    const files = {};
+    for (let i = 0; i < 600; i += 1) files[`${R}/D${i % 3}/n${i}.md`] = `texte ${i}`;
+    app = await loadMirrorApp({ files });
+    app.bridge.failWhen = (cmd, path) => (cmd === 'plugin:fs|read_text_file' && path === `${R}/D1/n1.md` ? 'Input/output error' : null);
+    const { workspaceDoc, notesMap } = await import('../doc.js');
+    let growing = 0;
+    let size = notesMap.size;
+    const count = () => {
+      if (notesMap.size > size) growing += 1;
+      size = notesMap.size;
+    };
+    workspaceDoc.on('afterTransaction', count);
+    await pass();
+    workspaceDoc.off('afterTransaction', count);
+    const expected = {};
+    for (let i = 0; i < 600; i += 1) if (i !== 1) expected[`D${i % 3}/n${i}`] = `texte ${i}`;
+    expect(notesState(app.store)).toEqual(expected);
+    expect(app.fs.readFile(`${R}/D1/n1.md`).toString()).toBe('texte 1');
+    expect(app.records.mirrorFileRecords.has(`${R}/D1/n1.md`.toLowerCase())).toBe(false);
+    expect(growing).toBe(3);
+  });
+
   it('records each file with its hash, time, size and note, and each folder directory', async () => {
     app = await loadMirrorApp();
     const id = app.store.createNote({ title: 'abc', content: 'abc', folderId: app.store.createFolder('D') });

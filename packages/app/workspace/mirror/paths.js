@@ -21,6 +21,8 @@ function utf8Length(codePoint) {
 
 /** The longest head of the text, whole characters only, that fits in `maxBytes` UTF-8 bytes. */
 function fitBytes(text, maxBytes) {
+  // No UTF-16 code unit takes more than 3 bytes in UTF-8 (a pair of them takes 4).
+  if (text.length * 3 <= maxBytes) return text;
   let bytes = 0;
   let end = 0;
   for (const char of text) {

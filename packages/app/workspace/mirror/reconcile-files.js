@@ -2,6 +2,7 @@
  * The Markdown files seen on disk against the live notes: the file wins (the app's own change, if
  * any, kept as a conflict copy), new files become notes, gone files archive.
  */
+import { transact } from '../doc.js';
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
 import { contentHash } from './hash.js';
 import { mirrorFileRecords } from './file-records.js';
@@ -46,33 +47,48 @@ function takeFileText(record, seenNote, fileText) {
 
 const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s;
 
+// Files read at once, then taken in as one document transaction: the views redraw once a batch.
+const READ_BATCH = 256;
+
+/** Takes in the text of one file that changed (null when it could not be read). */
+function takeFile(pass, live, key, entry, text) {
+  if (text === null) {
+    pass.unread.add(key);
+    return;
+  }
+  const record = mirrorFileRecords.get(key);
+  const owner = live.get(key);
+  const h = contentHash(text);
+  let n = record?.n;
+  if (owner) {
+    if (!record || record.h !== h) takeFileText(record, owner.note, text);
+    n = owner.note.id;
+  } else if (!record || record.h !== h) {
+    n = importFile(entry, text);
+  }
+  mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
+}
+
 /**
  * Reads each scanned file that changed since its record: its text replaces its note's, or, with no
  * note, it becomes a new note. Line ends count as "\n", so a file that differs from its note only in
  * them is neither taken nor written again. A file whose note is gone but which was edited on disk
  * since the mirror wrote it becomes a note too instead of being removed. Keys of files that could
- * not be read go to `pass.unread`: nothing is written over them and their records stay.
+ * not be read go to `pass.unread`: nothing is written over them and their records stay. The files
+ * are taken in scan order, a batch of them read together and taken in one transaction.
  */
 export async function reconcileFiles(pass, live) {
-  const { disk, chosen, unread } = pass;
+  const { disk, chosen } = pass;
+  const toRead = [];
   for (const [key, entry] of chosen) {
     const record = mirrorFileRecords.get(key);
-    const owner = live.get(key);
-    if (record && sameMeta(record, entry) && (owner || (record.m !== 0 && record.s !== -1))) continue;
-    const text = await readFileText(disk, entry.path);
-    if (text === null) {
-      unread.add(key);
-      continue;
-    }
-    const h = contentHash(text);
-    let n = record?.n;
-    if (owner) {
-      if (!record || record.h !== h) takeFileText(record, owner.note, text);
-      n = owner.note.id;
-    } else if (!record || record.h !== h) {
-      n = importFile(entry, text);
-    }
-    mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
+    if (record && sameMeta(record, entry) && (live.has(key) || (record.m !== 0 && record.s !== -1))) continue;
+    toRead.push([key, entry]);
+  }
+  for (let at = 0; at < toRead.length; at += READ_BATCH) {
+    const batch = toRead.slice(at, at + READ_BATCH);
+    const texts = await Promise.all(batch.map(([, entry]) => readFileText(disk, entry.path)));
+    transact(() => batch.forEach(([key, entry], i) => takeFile(pass, live, key, entry, texts[i])));
   }
 }
 

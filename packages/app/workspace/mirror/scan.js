@@ -6,6 +6,8 @@ import { MARKDOWN_EXTENSION, MIRROR_ROOT, mirrorPathKey } from './paths.js';
 
 // Metadata calls in flight at once: enough to hide the bridge's latency, few enough not to flood it.
 const STAT_CONCURRENCY = 64;
+// Listings in flight at once: the program lists one while the page reads the one before.
+const LIST_CONCURRENCY = 8;
 
 function limited(limit) {
   const queue = [];
@@ -45,38 +47,51 @@ export async function scanMirror(disk, { withFiles }) {
   const unlisted = new Set();
   const found = [];
   const stat = limited(STAT_CONCURRENCY);
+  const list = limited(LIST_CONCURRENCY);
 
-  async function visit(dirPath) {
-    let entries;
-    try {
-      entries = await disk.readDir(dirPath, { metadata: withFiles });
-    } catch (err) {
-      if (dirPath === MIRROR_ROOT) throw err;
-      unlisted.add(mirrorPathKey(dirPath));
-      return;
-    }
-    for (const entry of entries ?? []) {
-      const name = entry?.name;
-      if (typeof name !== 'string' || name === '' || name === '.' || name === '..' || name.includes('/')) continue;
-      const path = `${dirPath}/${name}`;
-      const key = mirrorPathKey(path);
-      if (entry.isSymlink || (!entry.isDirectory && entry.isFile === false)) {
-        others.add(key);
-      } else if (entry.isDirectory) {
-        if (!dirs.has(key)) dirs.set(key, path);
-        await visit(path);
-      } else if (withFiles && isMarkdownName(name)) {
-        found.push({ key, path, meta: entry.meta ?? stat(() => disk.stat(path)) });
+  // The directory's entries that the scan keeps, in listing order; each subdirectory's own listing
+  // starts at once and comes as a promise (null when it could not be listed).
+  const listTree = (dirPath) =>
+    list(() => disk.readDir(dirPath, { metadata: withFiles })).then((entries) => {
+      const items = [];
+      for (const entry of entries ?? []) {
+        const name = entry?.name;
+        if (typeof name !== 'string' || name === '' || name === '.' || name === '..' || name.includes('/')) continue;
+        const path = `${dirPath}/${name}`;
+        const key = mirrorPathKey(path);
+        if (entry.isSymlink || (!entry.isDirectory && entry.isFile === false)) {
+          items.push({ key });
+        } else if (entry.isDirectory) {
+          items.push({ key, path, below: listTree(path).catch(() => null) });
+        } else if (withFiles && isMarkdownName(name)) {
+          items.push({ key, path, meta: entry.meta ?? stat(() => disk.stat(path)) });
+        }
+      }
+      return items;
+    });
+
+  // Depth first in listing order, whatever order the listings came back in.
+  async function take(items) {
+    for (const item of items) {
+      if (item.below) {
+        if (!dirs.has(item.key)) dirs.set(item.key, item.path);
+        const below = await item.below;
+        if (below === null) unlisted.add(item.key);
+        else await take(below);
+      } else if (item.path) {
+        found.push(item);
+      } else {
+        others.add(item.key);
       }
     }
   }
 
-  await visit(MIRROR_ROOT);
+  await take(await listTree(MIRROR_ROOT));
   const files = new Map();
   for (const { key, path, meta } of found) {
-    const { m, s } = await meta;
-    const list = files.get(key);
-    if (list) list.push({ path, m, s });
+    const { m, s } = typeof meta.then === 'function' ? await meta : meta;
+    const entries = files.get(key);
+    if (entries) entries.push({ path, m, s });
     else files.set(key, [{ path, m, s }]);
   }
   return { files, dirs, others, unlisted };

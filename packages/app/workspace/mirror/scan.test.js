@@ -64,6 +64,30 @@ describe('the scan', () => {
     expect(namesOnly.stats).toBe(markdown.length);
   });
 
+  it('keeps the order of a depth-first walk when a later directory is listed first', async () => {
+    // Two directories whose names differ only in Unicode form share a key: the first in listing
+    // order gives the key its path, and its file comes first under the shared file key.
+    const decomposed = `${R}/E\u0301te\u0301`;
+    const composed = `${R}/Été`;
+    const fs = new LinkingFs();
+    putFiles(fs, { [`${decomposed}/x.md`]: 'décomposé', [`${composed}/x.md`]: 'composé', [`${R}/z.md`]: 'z' });
+    const bridge = installDesktopBridge({ fs });
+    let answerFirst;
+    const firstHeld = new Promise((resolve) => (answerFirst = resolve));
+    bridge.holdWhen = (cmd, path) => (cmd === 'plugin:fs|read_dir' && path === decomposed ? firstHeld : null);
+    const invoke = window.__ORVANNE_BRIDGE__.invoke;
+    window.__ORVANNE_BRIDGE__.invoke = (cmd, args) => {
+      const answer = invoke(cmd, args);
+      if (cmd === 'plugin:fs|read_dir' && args.path === composed) answer.then(answerFirst);
+      return answer;
+    };
+    const scan = await scanMirror(await mirrorDisk(), { withFiles: true });
+    const key = composed.toLowerCase();
+    expect([...scan.dirs]).toEqual([[key, decomposed]]);
+    expect(scan.files.get(`${key}/x.md`).map((f) => f.path)).toEqual([`${decomposed}/x.md`, `${composed}/x.md`]);
+    expect([...scan.files.keys()]).toEqual([`${key}/x.md`, `${R}/z.md`.toLowerCase()]);
+  });
+
   it('asks for a file’s metadata when the listing gives none it can use', async () => {
     const fs = folder();
     const hostile = [{ size: -1, mtime: 5 }, { size: '3', mtime: 5 }, { size: 1.5, mtime: 5 }, { size: null, mtime: null }, {}];

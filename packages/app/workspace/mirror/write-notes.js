@@ -2,6 +2,7 @@
 import { contentHash } from './hash.js';
 import { mirrorFileRecords } from './file-records.js';
 import { liveNoteFiles } from './note-files.js';
+import { noteTextHash } from './note-hashes.js';
 import { isBelowUnlisted, isThroughOther, onDiskPath } from './scan.js';
 import { changedSinceRecord } from './settled-file.js';
 import { noteText, readFileText } from './texts.js';
@@ -43,13 +44,13 @@ export async function writeNotes(pass) {
   const live = liveNoteFiles(undefined, { seen: chosen });
   const made = new Set();
   for (const [key, { note, path }] of live) {
-    const text = noteText(note.id);
-    const h = contentHash(text);
+    const h = noteTextHash(note.id);
     const record = mirrorFileRecords.get(key);
     if (record?.h === h) {
       if (record.n === undefined) mirrorFileRecords.set(key, { ...record, n: note.id });
       continue;
     }
+    const text = noteText(note.id);
     if (unread.has(key) || isBelowUnlisted(scan, key) || isThroughOther(scan, key)) continue;
     const target = chosen.get(key)?.path ?? onDiskPath(scan, path);
     const dir = parentDir(target);

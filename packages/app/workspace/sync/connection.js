@@ -161,10 +161,11 @@ export async function applySyncSettings(settings) {
 }
 
 /**
- * Connects to the page's own server with the page's session. `renewSession()` resolves to
- * "renewed", "signed-out" or "unreachable" when the server refuses the socket.
+ * Connects to the page's own server with the page's session, once `ready` settles (a sign-out
+ * before then cancels it). `renewSession()` resolves to "renewed", "signed-out" or "unreachable"
+ * when the server refuses the socket.
  */
-export function connectSameOrigin({ renewSession } = {}) {
+export function connectSameOrigin({ renewSession, ready } = {}) {
   generation += 1;
   const mine = generation;
   sameOrigin = true;
@@ -193,7 +194,14 @@ export function connectSameOrigin({ renewSession } = {}) {
         return 'replaced';
       },
     });
-  open(false);
+  if (!ready) {
+    open(false);
+    return;
+  }
+  Promise.resolve(ready).then(
+    () => mine === generation && open(false),
+    () => mine === generation && open(false),
+  );
 }
 
 /** Whether the page connected to its own server (its stored settings then no longer apply). */

@@ -1,6 +1,7 @@
 /** Saving the sync settings, and the sync's part of start-up. */
 import { subscribeDisplayName } from '../identity.js';
-import { applySyncSettings, isSameOriginConnection, publishAwarenessUser } from './connection.js';
+import { persistenceFailure, whenSynced } from '../persistence.js';
+import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
 import { loadSyncSettings, storeSyncSettings } from './settings.js';
 
 /** Stores the settings, then applies them; resolves to whether the stored copy was written. */
@@ -20,4 +21,13 @@ export function startSync(secretsLoaded) {
     if (!isSameOriginConnection()) return applySyncSettings(loadSyncSettings());
     return undefined;
   });
+}
+
+/**
+ * Connects to the page's own server once the stored state is in the document (or the local
+ * database failed): a provider made before would send the server the whole state again as the
+ * stored records load.
+ */
+export function connectSameOriginWhenLoaded({ renewSession } = {}) {
+  connectSameOrigin({ renewSession, ready: Promise.race([whenSynced, persistenceFailure]) });
 }
