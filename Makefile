@@ -7,7 +7,9 @@ APT_PACKAGES := ca-certificates cmake g++ make pkg-config git \
 	libgtest-dev googletest \
 	libwebkit2gtk-4.1-dev webkit2gtk-driver libgtk-3-dev \
 	libsecret-1-dev gnome-keyring dbus dbus-x11 \
-	nlohmann-json3-dev libbrotli-dev brotli
+	nlohmann-json3-dev libbrotli-dev brotli \
+	espeak-ng \
+	poppler-utils xdotool
 
 BUILD_DIR := build/desktop
 WEB_DIST := packages/app/dist
@@ -73,7 +75,7 @@ test-native:
 test-e2e:
 	node --test --test-concurrency=4 tests/e2e/
 
-BENCHES := startup typing import search mirror editor desktop sync ai
+BENCHES := startup typing import search mirror editor editor-tools desktop sync ai history kanban card-editor pdf-gantt dashboard graph
 
 # Each benchmark prints its figures; none is a test.
 bench: web desktop

@@ -5,7 +5,7 @@
 export const DESKTOP_ORIGIN = 'orvanne://localhost';
 
 const ALLOWED_METHODS = 'GET, POST, OPTIONS';
-const ALLOWED_HEADERS = 'Content-Type, X-CSRF-Token';
+const ALLOWED_HEADERS = 'Authorization, Content-Type, X-CSRF-Token';
 const PREFLIGHT_MAX_AGE_S = '600';
 
 /** The headers every answer to the desktop program carries (none for any other origin). */

@@ -17,9 +17,10 @@ const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '::1', '[::1]']);
 
 /**
  * Starts the server; resolves with { server, url, port, close }. `account` is
- * { username, password } or null (every visitor is then signed in).
+ * { username, password } or null (every visitor is then signed in). `vexlo` is a stand-in for
+ * the assistant service (`createScriptedVexlo`), answered under its path when given.
  */
-export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, port = DEFAULT_PORT, account = null, loginEnabled = true } = {}) {
+export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, port = DEFAULT_PORT, account = null, loginEnabled = true, vexlo = null } = {}) {
   const loopback = LOOPBACK_HOSTS.has(host);
   // Without an account anyone who reaches the port reads the notes: only this machine may.
   if (!loopback && !account) throw new Error(`Un compte est nécessaire pour écouter sur ${host}`);
@@ -55,6 +56,7 @@ export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, po
     const { pathname } = new URL(req.url, 'http://x');
     if (await auth.handle(req, res, pathname)) return;
     if (await aiGateway.handle(req, res, pathname)) return;
+    if (vexlo && (await vexlo.handle(req, res, pathname, auth))) return;
     await serveFile(req, res);
   }
 

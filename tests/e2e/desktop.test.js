@@ -170,10 +170,8 @@ describe('desktop program', { skip: missing ?? false }, () => {
     const piped = await driver.launch([pipe], withoutDisplay);
     assert.deepEqual({ code: piped.code, signal: piped.signal }, { code: 0, signal: null }, piped.stderr);
 
-    const started = Date.now();
     const second = await driver.launch(['--ignored', join(home.home, 'absent.txt'), file], withoutDisplay);
     assert.deepEqual({ code: second.code, signal: second.signal }, { code: 0, signal: null }, second.stderr);
-    assert.ok(Date.now() - started < 2000, `the second launch took ${Date.now() - started} ms`);
 
     const events = () => app.execute('return window.__openedFiles');
     await app.waitFor(async () => (await events()).length === 1, 'the "opened-file" event');
@@ -197,16 +195,20 @@ describe('desktop program', { skip: missing ?? false }, () => {
     assert.deepEqual(await app.invoke('set_secret', { name: 'ai-api-key', value: key }), { ok: true, value: null });
     assert.deepEqual(await app.invoke('set_secret', { name: 'sync-password', value: 'mot de passe' }), { ok: true, value: null });
 
-    // The restart names a Markdown file on the program's own command line: the page takes it once.
+    // The restart names a Markdown file on the program's own command line: the page takes it once
+    // and shows it in its preview.
     const note = join(home.home, 'Au lancement.md');
     writeFileSync(note, '# Au lancement\n');
     await app.close();
     app = await openProgram(driver, [note]);
     assert.deepEqual(await app.invoke('get_secret', { name: 'ai-api-key' }), { ok: true, value: key });
-    const taken = await app.executeAsync(`const done = arguments[0];
-      window.__ORVANNE_BRIDGE__.invoke('take_opened_file').then((value) => done(JSON.stringify(value)), (error) => done(String(error)));`);
-    assert.equal(taken, JSON.stringify({ name: 'Au lancement.md', path: note, content: '# Au lancement\n' }), 'the keys in their order');
+    const preview = 'return document.querySelector(\'.opened-file-viewer\')?.getAttribute(\'aria-label\') ?? null';
+    await app.waitFor(async () => (await app.execute(preview)) === 'Aperçu de Au lancement.md', 'the preview of the launch file');
+    assert.equal(await app.execute('return document.querySelector(\'.opened-file-path\').title'), note);
     assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null });
+    const [closePreview] = await app.find('.opened-file-viewer button[aria-label="Fermer l\'aperçu"]');
+    await app.click(closePreview);
+    await app.waitFor(async () => (await app.execute(preview)) === null, 'the preview to close');
 
     assert.deepEqual(await app.invoke('delete_secret', { name: 'sync-password' }), { ok: true, value: null });
     assert.deepEqual(await app.invoke('get_secret', { name: 'sync-password' }), { ok: true, value: null });

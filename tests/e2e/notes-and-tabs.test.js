@@ -99,7 +99,7 @@ describe('notes and tabs', { concurrency: true }, () => {
     const app = await emptyNotesView();
     const { page } = app;
     await page.evaluate(() => window.dispatchEvent(new Event('orvanne:open-ai')));
-    const panel = page.getByRole('dialog', { name: "Assistant d'écriture" });
+    const panel = page.getByRole('dialog', { name: 'Assistant IA' });
     assert.equal(await panel.count(), 0);
     await newNoteFromEmptyCard(page, 'Brouillon');
     await panel.waitFor();

@@ -59,13 +59,13 @@ export function moveNote(note, folderId) {
 }
 
 /**
- * The actions as rows of a context menu, by name; each takes the note as it is now. `history` and
- * `exportPdf` are shown disabled until their features arrive. `delete` calls `onDeleted` once the
- * note is gone.
+ * The actions as rows of a context menu, by name; each takes the note as it is now. `history` runs
+ * `onOpen`, since the dialog belongs to whoever shows the menu, and `exportPdf` runs `onExport`, since
+ * the export lives above this layer. `delete` calls `onDeleted` once the note is gone.
  */
 export const noteMenuActions = Object.freeze({
-  history: () => ({ label: 'Historique des versions…', icon: icon(HistoryIcon), disabled: true, title: NOT_AVAILABLE_YET }),
-  exportPdf: () => ({ label: 'Exporter en PDF', icon: icon(PrinterIcon), disabled: true, title: NOT_AVAILABLE_YET }),
+  history: (note, { onOpen } = {}) => ({ label: 'Historique des versions…', icon: icon(HistoryIcon), onClick: () => onOpen?.(note.id) }),
+  exportPdf: (note, { onExport } = {}) => ({ label: 'Exporter en PDF', icon: icon(PrinterIcon), onClick: () => onExport?.(note.id) }),
   exportMarkdown: (note) => ({ label: 'Exporter en .md', icon: icon(DownloadIcon), onClick: () => exportNoteAsMarkdown(note.id) }),
   pin: (note) => ({ label: note.pinned ? 'Désépingler' : 'Épingler', icon: icon(PinIcon), onClick: () => togglePinned(note) }),
   favorite: (note) => ({

@@ -79,11 +79,21 @@ describe('note actions', () => {
     expect(getNote(id)[flag]).toBe(false);
   });
 
-  it('offers history and PDF export disabled until they exist', () => {
+  it('exports the note it was made for as a PDF', () => {
     const note = getNote(addNote('x'));
-    expect([noteMenuActions.history(note), noteMenuActions.exportPdf(note)].map(({ label, disabled, title, onClick }) => [label, disabled, title, onClick])).toEqual([
-      ['Historique des versions…', true, 'Pas encore disponible', undefined],
-      ['Exporter en PDF', true, 'Pas encore disponible', undefined],
-    ]);
+    const onExport = vi.fn();
+    const row = noteMenuActions.exportPdf(note, { onExport });
+    expect([row.label, row.disabled]).toEqual(['Exporter en PDF', undefined]);
+    row.onClick();
+    expect(onExport).toHaveBeenCalledWith(note.id);
+  });
+
+  it("opens the history of the note it was made for", () => {
+    const note = getNote(addNote('x'));
+    const onOpen = vi.fn();
+    const row = noteMenuActions.history(note, { onOpen });
+    expect([row.label, row.disabled]).toEqual(['Historique des versions…', undefined]);
+    row.onClick();
+    expect(onOpen).toHaveBeenCalledWith(note.id);
   });
 });

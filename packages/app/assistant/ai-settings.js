@@ -32,15 +32,17 @@ export function getAiSettings() {
 
 /**
  * Applies a partial change: the key goes to the secret of the provider in force after the change,
- * the rest is stored whole; every listener is told, in the order added.
+ * the rest is stored whole; every listener is told, in the order added. Resolves to whether the
+ * key's write worked (true when the patch has no key); never rejects.
  */
 export function setAiSettings(patch) {
   // The owner of the older key's name is fixed once and for all.
   const { apiKey, [LEGACY_KEY_OWNER]: _owner, ...rest } = patch ?? {};
   const settings = sanitizeAiSettings({ ...stored.get(), ...rest });
-  if (apiKey !== undefined) setSecret(keySecretOf(settings), String(apiKey ?? ''));
+  const keyWritten = apiKey === undefined ? Promise.resolve(true) : setSecret(keySecretOf(settings), String(apiKey ?? ''));
   stored.set(rest);
   broadcast();
+  return keyWritten;
 }
 
 /** Calls `listener` with the settings after every change; returns the way to stop. */

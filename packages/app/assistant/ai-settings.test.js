@@ -79,6 +79,19 @@ describe('AI settings', () => {
     expect(getAiSettings()).not.toHaveProperty('apiKeyProvider');
   });
 
+  it('resolves to whether the key reached the credential store', async () => {
+    vi.resetModules();
+    const bridge = installDesktopBridge();
+    bridge.commands.get_secret = () => null;
+    bridge.commands.set_secret = () => Promise.reject('The keyring is locked.');
+    const { setAiSettings, getAiSettings } = await freshSettings();
+    expect(await setAiSettings({ model: 'm' })).toBe(true);
+    expect(await setAiSettings({ apiKey: 'sk-refusé' })).toBe(false);
+    expect(getAiSettings().apiKey).toBe('sk-refusé');
+    bridge.commands.set_secret = () => null;
+    expect(await setAiSettings({ apiKey: 'sk-pris' })).toBe(true);
+  });
+
   it.each([
     ['its provider’s secret', 'ai-api-key.openai'],
     ['the secret of before keys were per provider', 'ai-api-key'],

@@ -27,7 +27,7 @@ function ActionButton({ on = false, title, label, pressed, disabled, onClick, ch
 }
 
 /** The note header's first row: folder path with the saved time, and the action buttons. */
-export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen, onToggleRightPanel, onOpenMenu }) {
+export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen, onToggleRightPanel, onOpenMenu, onInsertImage }) {
   const path = folderPath(note.folderId).join(' / ');
   const source = viewMode === 'source';
   const openMenu = (event) => {
@@ -52,7 +52,7 @@ export function NoteHeaderTop({ note, viewMode, onViewModeChange, rightPanelOpen
         >
           {source ? <EyeIcon /> : <CodeIcon />}
         </ActionButton>
-        <ActionButton title="Insérer une image : pas encore disponible" label="Insérer une image" disabled>
+        <ActionButton title="Insérer une image (ou collez / déposez-la dans l'éditeur)" label="Insérer une image" onClick={onInsertImage}>
           <ImageIcon />
         </ActionButton>
         <ActionButton

@@ -12,6 +12,7 @@ import {
 } from '@codemirror/view';
 import { highlightSelectionMatches } from '@codemirror/search';
 import { yCollab } from 'y-codemirror.next';
+import { blockHandle } from './block-handle/block-handle.js';
 import { clipboardHandlers } from './clipboard-handlers.js';
 import { codeBlockDecorations } from './code-block-decorations.js';
 import { editorCompletion } from './editor-completion.js';
@@ -22,16 +23,15 @@ import { fileDrops } from './file-drops.js';
 import { formattingKeymap } from './formatting-keymap.js';
 import { frontMatterGuard } from './front-matter-guard.js';
 import { hideFrontMatter } from './hide-front-matter.js';
+import { imageHandlers } from './images/image-handlers.js';
 import { editorLineEnds } from './line-ends.js';
 import { linkAndTagClicks } from './link-and-tag-clicks.js';
 import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';
 import { noteMarkdown } from './markdown-language.js';
 import { searchPhrases } from './search-phrases.js';
+import { tableTools } from './tables/table-equipment.js';
 
 export const EDITOR_PLACEHOLDER = 'Commencez à écrire… (Markdown, / pour les commandes, [[liens]], #tags)';
-
-const blockHandle = []; // slot: the block handle
-const imageHandlers = []; // slot: paste and drop of images
 
 /**
  * The extension list of a note editor bound to `ytext`: `live` picks the view mode at creation,
@@ -51,6 +51,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     editorCompletion,
     closeBrackets(),
     livePreviewCompartment.of(livePreviewContent(live)),
+    tableTools,
     blockHandle,
     editorTheme,
     EditorView.lineWrapping,

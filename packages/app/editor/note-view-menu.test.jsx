@@ -20,6 +20,7 @@ describe('noteViewMenuItems', () => {
     const items = noteViewMenuItems(getNote(id), shown, folderPath);
     expect(labels(items)).toEqual([
       'Historique des versions…',
+      'Envoyer vers un Kanban…',
       '—',
       'Exporter en PDF',
       'Exporter en .md',
@@ -37,29 +38,42 @@ describe('noteViewMenuItems', () => {
       'Archiver',
       'Supprimer définitivement',
     ]);
-    items[6].onClick();
+    items[7].onClick();
     expect(getNote(id).folderId).toBeNull();
-    items[13].onClick();
+    items[14].onClick();
     expect(getNote(id).folderId).toBe(shown[6].id);
-    expect(items[5].onClick).toBeUndefined();
-    expect(items[16].danger).toBe(true);
+    expect(items[6].onClick).toBeUndefined();
+    expect(items[17].danger).toBe(true);
   });
 
   it('keeps "Racine" without the "Déplacer vers…" row when no folder exists, and offers to unarchive', () => {
     const id = createNote({ title: 'Ancienne' });
     updateNote(id, { archived: true });
     const items = noteViewMenuItems(getNote(id), [], folderPath);
-    expect(labels(items).slice(4)).toEqual(['—', 'Racine', '—', 'Désarchiver', 'Supprimer définitivement']);
+    expect(labels(items).slice(5)).toEqual(['—', 'Racine', '—', 'Désarchiver', 'Supprimer définitivement']);
     items.find((item) => item.label === 'Désarchiver').onClick();
     expect(getNote(id).archived).toBe(false);
   });
 
-  it('shows the history and PDF rows disabled, saying they are not available yet', () => {
+  it('offers every row enabled, the PDF export included', () => {
     const items = noteViewMenuItems(getNote(createNote()), [], folderPath);
-    const disabled = items.filter((item) => item.disabled);
-    expect(disabled.map((item) => [item.label, item.title])).toEqual([
-      ['Historique des versions…', 'Pas encore disponible'],
-      ['Exporter en PDF', 'Pas encore disponible'],
-    ]);
+    expect(items.filter((item) => item.disabled)).toEqual([]);
+    expect(typeof items.find((item) => item.label === 'Exporter en PDF').onClick).toBe('function');
+  });
+
+  it('opens the version history from its first row', () => {
+    let opened = 0;
+    const items = noteViewMenuItems(getNote(createNote()), [], folderPath, { onOpenHistory: () => (opened += 1) });
+    expect(items[0].label).toBe('Historique des versions…');
+    items[0].onClick();
+    expect(opened).toBe(1);
+  });
+
+  it('opens the dialog that sends the note to a board from its second row', () => {
+    let opened = 0;
+    const items = noteViewMenuItems(getNote(createNote()), [], folderPath, { onSendToKanban: () => (opened += 1) });
+    expect([items[1].label, items[1].disabled]).toEqual(['Envoyer vers un Kanban…', undefined]);
+    items[1].onClick();
+    expect(opened).toBe(1);
   });
 });

@@ -29,6 +29,7 @@ const OVERLAYS = [
     shown: (frame) => frame.currentNoteExists,
     render: (frame, props, onClose) => (
       <AssistantPanel
+        key={frame.currentNoteId}
         noteId={frame.currentNoteId}
         getView={frame.getEditorView}
         onClose={onClose}

@@ -1,6 +1,66 @@
-// Read-only preview of a Markdown file opened from the command line: not built yet.
+// Read-only preview of a Markdown file opened from the desktop program's command line.
+import { useEffect, useMemo, useState } from 'react';
+import { isDesktopShell } from '../platform/desktop-shell.js';
+import { CloseIcon } from '../ui/icons.jsx';
+import { frontMatterLength } from '../workspace/frontmatter.js';
+import { renderMarkdown } from '../editor/markdown/renderer.js';
+import { listenForOpenedFiles, takeOpenedFile } from './opened-file/opened-file.js';
 
-/** The preview of an opened file; shows nothing so far. */
+function useOpenedFile() {
+  const [file, setFile] = useState(null);
+  useEffect(() => {
+    if (!isDesktopShell) return undefined;
+    let mounted = true;
+    let unlisten = null;
+    takeOpenedFile().then((taken) => {
+      if (mounted && taken) setFile(taken);
+    });
+    listenForOpenedFiles((next) => {
+      if (mounted) setFile(next);
+    })
+      .then((stop) => {
+        if (mounted) unlisten = stop;
+        else stop().catch(() => {});
+      })
+      .catch(() => {});
+    return () => {
+      mounted = false;
+      unlisten?.().catch(() => {});
+    };
+  }, []);
+  return [file, () => setFile(null)];
+}
+
+/** The preview of an opened file over the frame; nothing outside the desktop program or without a file. */
 export function OpenedFileViewer() {
-  return null;
+  const [file, close] = useOpenedFile();
+  const html = useMemo(() => (file ? renderMarkdown(file.content.slice(frontMatterLength(file.content))) : ''), [file]);
+
+  useEffect(() => {
+    if (!file) return undefined;
+    const onKey = (event) => {
+      if (event.key === 'Escape') close();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [file]);
+
+  if (!file) return null;
+  return (
+    <div className="opened-file-viewer" role="dialog" aria-label={`Aperçu de ${file.name}`}>
+      <header className="opened-file-head">
+        <div className="opened-file-title">
+          <strong>{file.name}</strong>
+          <span className="opened-file-badge">lecture seule · non enregistré</span>
+        </div>
+        <span className="opened-file-path" title={file.path}>
+          {file.path}
+        </span>
+        <button type="button" className="icon-btn" aria-label="Fermer l'aperçu" title="Fermer (Échap)" onClick={close}>
+          <CloseIcon />
+        </button>
+      </header>
+      <div className="opened-file-body markdown-body" dangerouslySetInnerHTML={{ __html: html }} />
+    </div>
+  );
 }

@@ -12,6 +12,7 @@ import { createNoteFromTemplate, listTemplates } from '../workspace/templates.js
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { promptDialog } from '../ui/dialogs.js';
 import { exportNoteAsMarkdown } from '../actions/note-actions.js';
+import { exportNotePdf } from '../editor/pdf/pdf-export.js';
 import {
   DownloadIcon,
   EyeIcon,
@@ -21,6 +22,7 @@ import {
   PanelLeftIcon,
   PanelRightIcon,
   PlusIcon,
+  PrinterIcon,
   SettingsIcon,
   SparklesIcon,
   SunIcon,
@@ -113,6 +115,13 @@ export const COMMANDS = Object.freeze([
     when: hasNote,
     run: (frame) => frame.openOverlay('assistant'),
     onKey: (frame) => frame.toggleOverlay('assistant'),
+  },
+  {
+    id: 'export-pdf',
+    label: 'Exporter la note courante en PDF',
+    icon: PrinterIcon,
+    when: hasNote,
+    run: (frame) => exportNotePdf(frame.currentNoteId),
   },
   {
     id: 'export-note',

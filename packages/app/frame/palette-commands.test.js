@@ -74,7 +74,8 @@ describe('buildPaletteCommands', () => {
     ]);
     // A tab whose note was deleted still holds its id: the note commands stay.
     const withNote = buildPaletteCommands(frameOps('deleted-note'));
-    expect(ids(withNote)).toEqual([...BASE_IDS, 'ai-assistant', 'export-note']);
+    expect(ids(withNote)).toEqual([...BASE_IDS, 'ai-assistant', 'export-pdf', 'export-note']);
+    expect(command(withNote, 'export-pdf').label).toBe('Exporter la note courante en PDF');
     expect(command(withNote, 'ai-assistant')).toMatchObject({ label: 'Assistant IA — reformuler, corriger…', shortcut: ['⌘J', 'Ctrl+J'][form] });
     expect(command(withNote, 'export-note').label).toBe('Exporter la note courante en .md');
   });

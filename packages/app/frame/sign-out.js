@@ -1,5 +1,5 @@
 // Signing out of the web page: the server's session, then everything of the account in this tab.
-import { AI_API_KEY_SECRET, setSecret, SYNC_PASSWORD_SECRET } from '../workspace/secrets.js';
+import { SECRET_NAMES, setSecret } from '../workspace/secrets.js';
 import { forgetLocalWorkspace } from '../workspace/forget-local-copy.js';
 import { stopSync } from '../workspace/sync/connection.js';
 import { logout } from './auth.js';
@@ -11,7 +11,8 @@ import { logout } from './auth.js';
 export async function signOut() {
   await logout();
   stopSync();
-  await Promise.all([setSecret(SYNC_PASSWORD_SECRET, ''), setSecret(AI_API_KEY_SECRET, '')]);
+  // Every provider's key too, not only the one in force.
+  await Promise.all(SECRET_NAMES.map((name) => setSecret(name, '')));
   await forgetLocalWorkspace();
   window.location.reload();
 }

@@ -1,6 +1,7 @@
 /** Forgets this browser's copy of the workspace, so that the next account starts from its own. */
 import { workspacePersistence, WORKSPACE_DB_NAME } from './persistence.js';
 import { UNSAVED_UPDATES_KEY } from './unsaved-updates.js';
+import { forgetHistory } from './history.js';
 
 function deleteDatabase(name) {
   return new Promise((resolve) => {
@@ -33,6 +34,8 @@ function forgetUnsavedUpdates() {
  */
 export async function forgetLocalWorkspace() {
   await workspacePersistence?.destroy();
+  // The snapshots hold the same texts.
+  if (typeof indexedDB !== 'undefined') await forgetHistory();
   forgetUnsavedUpdates();
   // Registered after the keeper of unsaved changes, so it runs after it when the page goes.
   window.addEventListener('pagehide', forgetUnsavedUpdates);

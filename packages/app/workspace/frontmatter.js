@@ -9,7 +9,10 @@ const LIST_ITEM_RE = /^\s+-\s/;
 const INDENTED_LINE_RE = /^\s+\S/;
 const WIKILINK_RE = /^\[\[[^\]]+\]\]$/;
 // Characters that make a bare scalar read back as something else.
-const QUOTE_IF_CONTAINS_RE = /[:#"'[\]{}\n\t\r\u2028\u2029]/;
+const QUOTE_IF_CONTAINS_RE = /[:#"'[\]{}\t]/;
+// What ends a property line, or makes it no property line.
+const LINE_BREAKS_RE = /\r\n|[\n\r\u2028\u2029]/g;
+const HAS_LINE_BREAK_RE = /[\n\r\u2028\u2029]/;
 const QUOTE_IF_STARTS_RE = /^[\s>|*&!%@`-]/;
 const QUOTE_IF_ENDS_RE = /\s$/;
 
@@ -111,6 +114,8 @@ export function serializeProperty(key, value) {
   if (typeof value === 'boolean' || typeof value === 'number') return `${key}: ${String(value)}`;
   if (Array.isArray(value)) {
     if (value.length === 0) return `${key}: []`;
+    // Items with line breaks keep them in a flow list, whose JSON escapes are read back.
+    if (value.some((item) => HAS_LINE_BREAK_RE.test(String(item)))) return `${key}: ${jsonLine(value.map(String))}`;
     return [`${key}:`, ...value.map((item) => `  - ${quoteScalar(String(item))}`)].join('\n');
   }
   return `${key}: ${quoteScalar(String(value))}`;
@@ -137,6 +142,9 @@ export function parsePropertyValue(text) {
   return unquoteScalar(t);
 }
 
+// JSON leaves U+2028 and U+2029 bare, but they would end the property line.
+const jsonLine = (value) => JSON.stringify(value).replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029');
+
 function parseJsonArray(text) {
   try {
     const value = JSON.parse(text);
@@ -157,9 +165,13 @@ function scalarString(item) {
   return String(item);
 }
 
-/** Writes a string so that reading it back gives the same string. */
+/**
+ * Writes a string so that reading it back gives the same string: in double quotes, each inner
+ * double quote after a backslash, when it would read back as something else. A line break cannot
+ * stand in a one-line value and becomes a blank.
+ */
 export function quoteScalar(value) {
-  const s = String(value ?? '');
+  const s = String(value ?? '').replace(LINE_BREAKS_RE, ' ');
   if (s === '') return '""';
   const needsQuotes =
     QUOTE_IF_CONTAINS_RE.test(s) ||
@@ -169,26 +181,16 @@ export function quoteScalar(value) {
     s === 'false' ||
     NUMBER_RE.test(s);
   if (!needsQuotes) return s;
-  // JSON leaves U+2028 and U+2029 bare, but they would end the property line.
-  return JSON.stringify(s).replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029');
+  return `"${s.replace(/"/g, '\\"')}"`;
 }
 
-/** Removes one pair of surrounding quotes; double-quoted text reads its JSON escapes. */
+/** Removes one pair of surrounding quotes; inside, a backslash before a double quote is dropped. */
 export function unquoteScalar(text) {
   const t = String(text ?? '').trim();
   if (t.length < 2) return t;
   const first = t[0];
   const last = t[t.length - 1];
-  if (first === '"' && last === '"') {
-    try {
-      const value = JSON.parse(t);
-      if (typeof value === 'string') return value;
-    } catch {
-      // Not JSON: a quoted value written by hand.
-    }
-    return t.slice(1, -1).replace(/\\"/g, '"');
-  }
-  if (first === "'" && last === "'") return t.slice(1, -1).replace(/\\"/g, '"');
+  if ((first === '"' && last === '"') || (first === "'" && last === "'")) return t.slice(1, -1).replace(/\\"/g, '"');
   return t;
 }
 

@@ -110,12 +110,11 @@ describe('quoteScalar', () => {
 
   it.each([
     'C:\\Users\\moi',
+    'C:\\temp\\new',
     'a: \\"b\\"',
-    'ligne 1\nligne 2',
+    'a\\\\"b',
+    'fin\\',
     'tab\there',
-    'fin\r',
-    'sep\u2028ligne',
-    'sep\u2029par',
     "l'été: #1",
     '[[Note]]',
     ' espace',
@@ -131,6 +130,38 @@ describe('quoteScalar', () => {
     expect(twice).toBe(once);
     const listed = serializeFrontMatter([{ kind: 'prop', prop: { key: 'l', value: [value] } }]);
     expect(parseFrontMatter(listed).entries[0].prop.value).toEqual([value]);
+  });
+});
+
+describe('values with line breaks', () => {
+  it.each(['ligne 1\nligne 2', 'fin\r', 'win\r\nfin', 'sep\u2028ligne', 'sep\u2029par'])(
+    'keeps %j exactly as a list item, and as a one-line text with blanks for the breaks',
+    (value) => {
+      const listed = serializeFrontMatter([{ kind: 'prop', prop: { key: 'l', value: ['a', value] } }]);
+      expect(listed.split('\n')).toHaveLength(4);
+      expect(parseFrontMatter(listed).entries).toEqual([{ kind: 'prop', prop: { key: 'l', value: ['a', value] } }]);
+      const once = serializeFrontMatter([{ kind: 'prop', prop: { key: 'v', value } }]);
+      expect(once.split('\n')).toHaveLength(4);
+      const read = parseFrontMatter(once).entries[0].prop.value;
+      expect(read).toBe(value.replace(/\r\n|[\n\r\u2028\u2029]/g, ' '));
+      expect(serializeFrontMatter([{ kind: 'prop', prop: { key: 'v', value: read } }])).toBe(once);
+    },
+  );
+});
+
+describe('double-quoted values written by hand', () => {
+  it.each([
+    ['chemin: "C:\\temp\\new"', 'C:\\temp\\new'],
+    ['titre: "dit \\"oui\\""', 'dit "oui"'],
+    ['saut: "a\\nb"', 'a\\nb'],
+    ['unicode: "\\u00e9t\\u00e9"', '\\u00e9t\\u00e9'],
+    ["simple: 'C:\\dos'", 'C:\\dos'],
+  ])('reads %s as written and writes it back unchanged in meaning', (line, value) => {
+    const text = `---\n${line}\n---\nCorps`;
+    const { entries } = parseFrontMatter(text);
+    expect(entries[0].prop.value).toBe(value);
+    const rewritten = serializeFrontMatter(entries);
+    expect(parseFrontMatter(rewritten).entries).toEqual(entries);
   });
 });
 

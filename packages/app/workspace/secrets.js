@@ -30,6 +30,8 @@ const values = new Map(SECRET_NAMES.map((name) => [name, '']));
 const unreadable = new Set();
 // One write at a time per name, so that the store ends with the last value set.
 const writes = new Map();
+// How many times each secret was set in this page: a start-up read that answers after a set is stale.
+const setCounts = new Map();
 
 async function nativeInvoke(cmd, args) {
   const { invoke } = await import('../platform/bridge/core.js');
@@ -73,11 +75,15 @@ async function migrate({ storageKey, field, name }) {
 export async function loadSecrets() {
   await Promise.all(
     SECRET_NAMES.map(async (name) => {
+      const setsBefore = setCounts.get(name) ?? 0;
+      const setMeanwhile = () => (setCounts.get(name) ?? 0) !== setsBefore;
       try {
-        values.set(name, await readStored(name));
+        const stored = await readStored(name);
+        if (setMeanwhile()) return;
+        values.set(name, stored);
         unreadable.delete(name);
       } catch {
-        unreadable.add(name);
+        if (!setMeanwhile()) unreadable.add(name);
       }
     }),
   );
@@ -96,6 +102,7 @@ export function getSecret(name) {
 export function setSecret(name, text) {
   const value = String(text ?? '');
   values.set(name, value);
+  setCounts.set(name, (setCounts.get(name) ?? 0) + 1);
   const previous = writes.get(name) ?? Promise.resolve(true);
   const write = previous.then(async () => {
     // An empty field over a secret that never loaded is no request to delete it.

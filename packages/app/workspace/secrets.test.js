@@ -105,6 +105,31 @@ describe('inside the desktop program', () => {
     expect(store.items.has('sync-password')).toBe(false);
   });
 
+  it.each([
+    ['answers with the older value', (answer) => answer.resolve()],
+    ['fails', (answer) => answer.reject('User interaction is not allowed.')],
+  ])('keeps a value set while the start-up read is pending, when the read %s', async (_name, settle) => {
+    const { store, bridge, load } = await loadSecretsModule({ desktop: true });
+    store.items.set('sync-password', 'ancien');
+    // Each read takes the value of when it was asked and answers when the test says.
+    const reads = [];
+    bridge.commands.get_secret = ({ name }) => new Promise((resolve, reject) => {
+      const value = store.items.get(name) ?? null;
+      reads.push({ resolve: () => resolve(value), reject });
+    });
+    const secrets = await load();
+    const loading = secrets.loadSecrets();
+    await vi.waitFor(() => expect(reads.length).toBe(secrets.SECRET_NAMES.length));
+    expect(await secrets.setSecret('sync-password', 'nouveau')).toBe(true);
+    for (const read of reads) settle(read);
+    await loading;
+    expect(secrets.getSecret('sync-password')).toBe('nouveau');
+    expect(store.items.get('sync-password')).toBe('nouveau');
+    // The value set is the one known: emptying it now deletes it.
+    expect(await secrets.setSecret('sync-password', '')).toBe(true);
+    expect(store.items.has('sync-password')).toBe(false);
+  });
+
   it('ends with the last value when writes overlap', async () => {
     const { store, bridge, load } = await loadSecretsModule({ desktop: true });
     const slowSet = bridge.commands.set_secret;

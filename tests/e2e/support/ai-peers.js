@@ -137,3 +137,13 @@ export function streamOpenAi(pieces, { between = [], cut = false } = {}) {
     res.end(cut ? '' : OPENAI_DONE);
   };
 }
+
+/** A transcription route's answer: the JSON that `response_format` "json" asks for. */
+export function answerTranscript(res, text) {
+  answer(res, 200, JSON.stringify({ text }));
+}
+
+/** An init script that stores the page's AI settings (without a key) before its scripts run. */
+export function aiSettingsScript(settings) {
+  return `localStorage.setItem('orvanne.ai', ${JSON.stringify(JSON.stringify(settings))})`;
+}

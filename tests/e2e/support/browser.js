@@ -19,8 +19,11 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
 ];
 
-/** Launches headless Chromium with a fresh profile; `close` also removes the profile. */
-export async function launchBrowser({ viewport = { width: 1280, height: 800 } } = {}) {
+/**
+ * Launches headless Chromium with a fresh profile; `close` also removes the profile. `args` are
+ * more command-line switches (such as a fake microphone).
+ */
+export async function launchBrowser({ viewport = { width: 1280, height: 800 }, args = [] } = {}) {
   try {
     await fs.access(path.join(DIST, 'index.html'));
   } catch {
@@ -30,7 +33,7 @@ export async function launchBrowser({ viewport = { width: 1280, height: 800 } } 
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
     headless: true,
-    args: CHROMIUM_FLAGS,
+    args: [...CHROMIUM_FLAGS, ...args],
     viewport,
   });
   const servers = new Set();

@@ -11,7 +11,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
-export const PROGRAM = join(ROOT, 'build/desktop/shell/orvanne-notes');
+/** The program under test; ORVANNE_PROGRAM names another build of it. */
+export const PROGRAM = process.env.ORVANNE_PROGRAM || join(ROOT, 'build/desktop/shell/orvanne-notes');
 const XVFB = '/usr/bin/Xvfb';
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const SCREEN = '1920x1080x24';
@@ -172,8 +173,9 @@ function socketPath(env, tmp) {
 
 /**
  * A WebKitWebDriver serving on a free port, launching the program with the given environment (its
- * HOME is the run's). Also answers `launch(args, env)`, which starts the program directly, beside
- * the driver's (same /tmp, no WebDriver), and resolves with { code, signal, stderr } when it ends,
+ * HOME is the run's). Also answers `launch(args, env, { cwd })`, which starts the program directly,
+ * beside the driver's (same /tmp, no WebDriver), from the folder `cwd` when given, and resolves
+ * with { code, signal, stderr } when it ends,
  * and `socketPath`, the single-instance socket as seen from here.
  */
 export async function startDriver(env) {
@@ -195,9 +197,11 @@ export async function startDriver(env) {
       return false;
     }
   }, 'WebKitWebDriver');
-  const launch = (args = [], launchEnv = {}) => new Promise((done, fail) => {
-    const argv = isolated ? ['nsenter', `--mount=/proc/${child.pid}/ns/mnt`, '--', PROGRAM, ...args] : [PROGRAM, ...args];
-    const run = spawn(argv[0], argv.slice(1), { env: { PATH: process.env.PATH, ...launchEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
+  const launch = (args = [], launchEnv = {}, { cwd } = {}) => new Promise((done, fail) => {
+    // Entering the mount namespace moves to its root unless a working directory is named.
+    const enter = ['nsenter', `--mount=/proc/${child.pid}/ns/mnt`, ...(cwd ? [`--wd=${cwd}`] : []), '--'];
+    const argv = isolated ? [...enter, PROGRAM, ...args] : [PROGRAM, ...args];
+    const run = spawn(argv[0], argv.slice(1), { cwd, env: { PATH: process.env.PATH, ...launchEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     run.stderr.on('data', (chunk) => { stderr += chunk; });
     const timer = setTimeout(() => run.kill('SIGKILL'), 10000);

@@ -157,8 +157,8 @@ TEST(LaunchFiles, ALaterLaunchNamingAPipeNeitherWaitsNorStopsTheLaunchesAfterIt)
     TestApp app(std::move(builder));
     ASSERT_TRUE(app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 5}}).ok);
 
-    without_waiting_on(dir / "pipe.md", [&] { on_second_instance(app.app(), {"/other/orvanne-notes", "pipe.md"}, "/"); });
-    on_second_instance(app.app(), {"/other/orvanne-notes", "n.md"}, "/");
+    without_waiting_on(dir / "pipe.md", [&] { on_second_instance(app.app(), {"/other/orvanne-notes", "pipe.md"}, dir.path()); });
+    on_second_instance(app.app(), {"/other/orvanne-notes", "n.md"}, dir.path());
     app.backend().drain(3);
     std::vector<Json> payloads;
     for (const auto& delivery : app.backend().deliveries()) {
@@ -166,6 +166,31 @@ TEST(LaunchFiles, ALaterLaunchNamingAPipeNeitherWaitsNorStopsTheLaunchesAfterIt)
     }
     EXPECT_EQ(payloads, (std::vector<Json>{{{"name", "n.md"}, {"path", "n.md"}, {"content", "# Note\n"}}}));
     EXPECT_EQ(app.backend().focused_, (std::vector<std::string>{"main", "main"}));
+}
+
+TEST(LaunchFiles, ALaterLaunchReadsARelativeNameFromItsOwnFolder) {
+    TempDir own;
+    TempDir other;
+    own.write("n.md", "ici");
+    other.write("n.md", "là-bas");
+    other.write("seul.md", "seul");
+    const InDirectory here(own.path());
+    AppBuilder builder;
+    builder.manage(std::make_shared<PendingOpen>()).invoke_handler(invoke_handler);
+    TestApp app(std::move(builder));
+    ASSERT_TRUE(app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 7}}).ok);
+
+    on_second_instance(app.app(), {"/other/orvanne-notes", "n.md"}, other.path());
+    on_second_instance(app.app(), {"/other/orvanne-notes", "./seul.md"}, other.path());
+    on_second_instance(app.app(), {"/other/orvanne-notes", (own.path() / "n.md").string()}, other.path());
+    on_second_instance(app.app(), {"/other/orvanne-notes", "n.md"}, "");
+    app.backend().drain(5);
+    std::vector<std::string> contents;
+    for (const auto& delivery : app.backend().deliveries()) {
+        if (delivery.callback_id == 7) contents.push_back(delivery.message["payload"]["content"]);
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"là-bas", "seul", "ici", "ici"}))
+        << "relative names from the launch's folder; absolute ones and a launch without a folder as they are";
 }
 
 TEST(LaunchFiles, ALaterLaunchSendsOpenedFileToThePagesAndFocusesTheMainWindow) {
@@ -179,8 +204,8 @@ TEST(LaunchFiles, ALaterLaunchSendsOpenedFileToThePagesAndFocusesTheMainWindow) 
         app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 41}});
     ASSERT_TRUE(listening.ok);
 
-    on_second_instance(app.app(), {"/other/orvanne-notes", "--x", "n.md"}, "/elsewhere");
-    on_second_instance(app.app(), {"/other/orvanne-notes"}, "/elsewhere");
+    on_second_instance(app.app(), {"/other/orvanne-notes", "--x", "n.md"}, dir.path());
+    on_second_instance(app.app(), {"/other/orvanne-notes"}, dir.path());
     app.backend().drain(3);
 
     std::vector<Json> payloads;

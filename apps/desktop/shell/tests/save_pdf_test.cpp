@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "core/dialog_facility.hpp"
@@ -134,7 +135,26 @@ TEST(SavePdf, RejectsWithTheSystemsTextWhenTheFileCannotBeWritten) {
     EXPECT_EQ(save_as((dir / "Note.pdf").string() + "\0.txt"s, "%PDF").error,
               "file name contained an unexpected NUL byte");
     EXPECT_FALSE(std::filesystem::exists(dir / "Note.pdf")) << "nothing is written under the name before the NUL";
-    EXPECT_EQ(write_pdf_file("/dev/full", "%PDF").error().message, "No space left on device (os error 28)");
+}
+
+TEST(SavePdf, ReplacesAnExistingFileWholeAndKeepsItWhenTheWriteFails) {
+    TempDir dir;
+    const auto file = dir / "Note.pdf";
+    std::filesystem::create_directory(dir / "fermé");
+    { std::ofstream(dir / "fermé/Note.pdf") << "%PDF ancien"; }
+    ::chmod((dir / "fermé").c_str(), 0555);
+    {
+        const AsNobody unprivileged;
+        EXPECT_EQ(save_as((dir / "fermé/Note.pdf").string(), "%PDF nouveau").error, "Permission denied (os error 13)");
+    }
+    std::ifstream kept(dir / "fermé/Note.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "%PDF ancien");
+
+    { std::ofstream(file) << "%PDF un texte plus long que le nouveau"; }
+    ASSERT_TRUE(write_pdf_file(file.string(), "%PDF court"));
+    std::ifstream replaced(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "%PDF court");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file is left";
 }
 
 TEST(SavePdf, RejectsADialogThatNeverAnswers) {

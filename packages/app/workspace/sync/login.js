@@ -1,4 +1,5 @@
 /** The sync login over HTTP: credentials in, a token or a French error out. */
+import { readObjectBody } from '../../platform/object-body.js';
 
 export const LOGIN_TEXT = Object.freeze({
   wrongCredentials: 'Identifiants incorrects.',
@@ -16,15 +17,6 @@ function failureText(status, body) {
   return nonEmptyText(body.error) ?? `Échec de connexion (${status}).`;
 }
 
-async function readBody(response) {
-  try {
-    const body = await response.json();
-    return body && typeof body === 'object' && !Array.isArray(body) ? body : {};
-  } catch {
-    return {};
-  }
-}
-
 /**
  * Posts the credentials to `httpBase`/auth/login; resolves to { ok: true, token } or
  * { ok: false, error, reachable }. Never rejects.
@@ -40,7 +32,7 @@ export async function requestSyncToken({ httpBase, username, password }, fetchIm
   } catch {
     return { ok: false, error: LOGIN_TEXT.unreachable, reachable: false };
   }
-  const body = await readBody(response);
+  const body = await readObjectBody(response);
   const token = nonEmptyText(body.token);
   if (response.status >= 200 && response.status <= 299 && token) return { ok: true, token };
   return { ok: false, error: failureText(response.status, body), reachable: true };

@@ -41,14 +41,15 @@ bool names_markdown(std::string_view name) {
 
 }  // namespace
 
-std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args) {
+std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args, const std::string& base_dir) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // Arguments that are not UTF-8 cannot travel to the page; they are passed over.
         if (arg.empty() || arg.front() == '-' || !runtime::is_valid_utf8(arg)) continue;
         const auto name = last_component(arg);
         if (!name || !names_markdown(*name)) continue;
-        auto content = runtime::fsops::read_regular_file(arg, kMaxOpenedFileBytes);
+        const bool relative = arg.front() != '/' && !base_dir.empty();
+        auto content = runtime::fsops::read_regular_file(relative ? base_dir + "/" + arg : arg, kMaxOpenedFileBytes);
         if (!content || !runtime::is_valid_utf8(*content)) return std::nullopt;
         return OpenedFile{std::string(*name), arg, std::move(*content)};
     }
@@ -61,9 +62,9 @@ void load_launch_file(runtime::App& app) {
     if (auto pending = app.state().get<PendingOpen>()) pending->store(std::move(*file));
 }
 
-void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string) {
-    // The later launch's directory is not used: a relative path opens from this program's own.
-    if (auto file = find_opened_file(args)) {
+void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string cwd) {
+    // A relative name means the file in the folder the later launch was started from.
+    if (auto file = find_opened_file(args, cwd)) {
         app.events().emit_text(kOpenedFileEvent, opened_file_json(*file));
     }
     app.focus_window(kMainWindow);

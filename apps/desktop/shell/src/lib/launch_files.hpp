@@ -19,14 +19,16 @@ inline constexpr std::size_t kMaxOpenedFileBytes = 16 * 1024 * 1024;
 /// no option and whose name ends in ".md" or ".markdown" (any letter case), read whole as UTF-8.
 /// Nothing when none is named or that first one is no regular file (a link to one is followed),
 /// is larger than kMaxOpenedFileBytes or cannot be read as UTF-8 text; nothing here ever waits
-/// on a pipe or a device.
-std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args);
+/// on a pipe or a device. A relative argument is read from `base_dir` when one is given (a later
+/// launch's own folder), else from this program's working directory; `path` keeps it as given.
+std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args, const std::string& base_dir = {});
 
 /// The set-up hook: a Markdown file named on the launch's own command line goes into PendingOpen.
 void load_launch_file(runtime::App& app);
 
-/// The single-instance callback: a later launch's Markdown file goes to the pages as
-/// "opened-file", and the window "main" is asked to take the focus either way.
+/// The single-instance callback: a later launch's Markdown file, a relative name read from that
+/// launch's folder `cwd`, goes to the pages as "opened-file"; the window "main" is asked to take
+/// the focus either way.
 void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string cwd);
 
 }  // namespace orvanne::shell

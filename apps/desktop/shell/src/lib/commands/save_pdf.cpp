@@ -1,17 +1,11 @@
 #include "lib/commands/save_pdf.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "core/blocking_answer.hpp"
 #include "core/command_args.hpp"
 #include "core/dialog_facility.hpp"
-#include "core/os_error.hpp"
-#include "core/unique_fd.hpp"
+#include "core/fs_ops.hpp"
 
 namespace orvanne::shell {
 
@@ -19,9 +13,7 @@ namespace {
 
 constexpr const char* kFilterName = "PDF";
 constexpr const char* kFilterExtension = "pdf";
-constexpr std::size_t kMaxWrite = 2147483647;
 constexpr const char* kNulInPath = "file name contained an unexpected NUL byte";
-constexpr const char* kShortWrite = "failed to write whole buffer";
 
 runtime::Result<SavePdfArgs> read_args(const runtime::Invocation& call) {
     auto default_name = runtime::string_arg(call, "defaultName");
@@ -43,19 +35,8 @@ runtime::Result<SavePdfChoice> wait_save_pdf_choice(runtime::OneShotReceiver<Sav
 
 runtime::Status write_pdf_file(const std::string& path, std::string_view bytes) {
     if (path.find('\0') != std::string::npos) return runtime::fail(kNulInPath);
-    runtime::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd) return runtime::fail(runtime::os_error_text(errno));
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), std::min(bytes.size(), kMaxWrite));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return runtime::fail(runtime::os_error_text(errno));
-        }
-        if (n == 0) return runtime::fail(kShortWrite);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::close(fd.release()) != 0) return runtime::fail(runtime::os_error_text(errno));
-    return runtime::Done{};
+    // Replaced whole: a failed write leaves an existing file as it was.
+    return runtime::fsops::write_file(path, bytes);
 }
 
 void save_pdf(runtime::Invocation& call) {

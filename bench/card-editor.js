@@ -1,0 +1,113 @@
+// Card editor benchmark of the built page: the Kanban view showing a board of 50 columns and 5,000
+// cards, the card editor open on one of its cards. Times each key from the key event to the frame
+// painted after it (median and 99th percentile) in the title field and the description (typed on a
+// draft, the board is not drawn again) and in a label's text field (written to the card at every
+// key, so the board is drawn again), beside the same keys with a board of one column and one card.
+// Prints figures, references and ratios. Run from the repository root: node bench/card-editor.js
+import os from 'node:os';
+import { startServer } from '../scripts/server/server.js';
+import { launchBrowser } from '../tests/e2e/support/browser.js';
+import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
+import { bigBoardUpdate } from './support/big-board.js';
+import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
+import { storeWorkspace } from './support/stored-workspace.js';
+
+const COLUMNS = 50;
+const CARDS_PER_COLUMN = 100;
+const KEYS = 150;
+const TYPED = 'lorem ipsum dolor sit amet ';
+const EDITED_CARD = 'Carte 0-0';
+
+/** Records, for every key pressed, the time from its event to the frame painted after it. */
+function recordKeys() {
+  window.__keys = [];
+  window.addEventListener(
+    'keydown',
+    () => {
+      const start = performance.now();
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.__keys.push(performance.now() - start);
+        channel.port2.postMessage(null);
+      });
+    },
+    true,
+  );
+}
+
+function openKanbanView() {
+  localStorage.setItem('orvanne.view', 'kanban');
+}
+
+async function typeKeys(page, count) {
+  const before = await page.evaluate(() => window.__keys.length);
+  for (let i = 0; i < count; i += 1) {
+    const ch = TYPED[i % TYPED.length];
+    await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+    await page.waitForFunction((n) => window.__keys.length >= n, before + i + 1, { polling: 'raf' });
+  }
+  return page.evaluate((from) => window.__keys.slice(from), before);
+}
+
+async function session(browser, columns, perColumn) {
+  const served = await startServer({ root: BENCH_DIST, port: 0 });
+  const page = await browser.context.newPage();
+  await prepareShell(page);
+  await page.addInitScript(recordLongTasks);
+  await page.addInitScript(recordKeys);
+  await page.addInitScript(openKanbanView);
+  await storeWorkspace(page, served.url, bigBoardUpdate(columns, perColumn));
+  await page.goto(served.url);
+  const card = page.locator('.kanban-card', { has: page.locator('.kanban-card-title', { hasText: new RegExp(`^${EDITED_CARD}$`) }) });
+  await card.waitFor({ timeout: 120000 });
+  await settled(page);
+  await card.locator('.kanban-card-title').click();
+  const editor = page.getByRole('dialog', { name: 'Modifier la carte' });
+  await editor.waitFor();
+  await settled(page, 500);
+
+  const result = {};
+  await editor.getByPlaceholder('Titre', { exact: true }).focus();
+  result.title = await typeKeys(page, KEYS);
+  await editor.locator('.kanban-editor-body').focus();
+  result.body = await typeKeys(page, KEYS);
+  await editor.getByPlaceholder('étiquette').first().focus();
+  result.label = await typeKeys(page, KEYS);
+  await page.close();
+  await served.close();
+  return result;
+}
+
+async function main() {
+  const browser = await launchBrowser();
+  const loadBefore = os.loadavg()[0];
+  let full;
+  let bare;
+  try {
+    bare = await session(browser, 1, 1);
+    full = await session(browser, COLUMNS, CARDS_PER_COLUMN);
+  } finally {
+    await browser.close();
+  }
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  console.log(`The card editor ${measuredPage()}, headless Chromium, over a board of ${COLUMNS} columns and ${COLUMNS * CARDS_PER_COLUMN} cards;`);
+  console.log(`reference: a board of one card. Key event -> painted frame, ${KEYS} keys per field.`);
+  console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  const widths = [44, 16, 14, 8];
+  const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
+  line(['figure', `${COLUMNS * CARDS_PER_COLUMN} cards`, 'reference', 'ratio']);
+  const rows = [
+    ['title (draft)', 'title'],
+    ['description (draft)', 'body'],
+    ['label text (written at each key)', 'label'],
+  ];
+  for (const [label, key] of rows) {
+    line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
+    line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
+  }
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});

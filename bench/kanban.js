@@ -1,0 +1,136 @@
+// Kanban board benchmark of the built page, over a board of 50 columns and 5,000 cards beside a
+// board of one card: the view's first render (from the rail button's click to the painted board,
+// switching from the notes view each time), and a card drag (the pick-up with the pointer over
+// another column up to the painted drop line, then the drop up to the painted board with the card
+// moved). Drags are played as the browser's drag events inside the page, so that the figures hold
+// the page's own work and no input delivery. Prints median and 99th percentile with ratios.
+// Run from the repository root: node bench/kanban.js
+import os from 'node:os';
+import { startServer } from '../scripts/server/server.js';
+import { launchBrowser } from '../tests/e2e/support/browser.js';
+import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
+import { bigBoardUpdate } from './support/big-board.js';
+import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
+import { storeWorkspace } from './support/stored-workspace.js';
+
+const COLUMNS = 50;
+const CARDS_PER_COLUMN = 100;
+const RENDERS = 20;
+const DRAGS = 60;
+
+function openKanbanView() {
+  localStorage.setItem('orvanne.view', 'kanban');
+}
+
+/** An init script: `window.__painted()` resolves once the next frame has been painted. */
+function installPaintWait() {
+  window.__painted = () =>
+    new Promise((resolve) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      }),
+    );
+}
+
+/** In the page: clicks the rail's Kanban button and times it up to the painted board. */
+function renderOnce() {
+  const button = document.querySelector('nav.left-rail button[aria-label="Tableaux Kanban"]');
+  const start = performance.now();
+  button.click();
+  return window.__painted().then(() => {
+    if (!document.querySelector('.kanban-card')) throw new Error('the board was not drawn in the frame after the click');
+    return performance.now() - start;
+  });
+}
+
+async function timeFirstRenders(page, count) {
+  const rail = page.getByRole('navigation', { name: 'Navigation principale' });
+  const times = [];
+  for (let i = 0; i < count; i += 1) {
+    await rail.getByRole('button', { name: 'Notes', exact: true }).click();
+    await page.locator('.kanban-view').waitFor({ state: 'detached' });
+    await settled(page, 300);
+    times.push(await page.evaluate(renderOnce));
+  }
+  return times;
+}
+
+/** In the page: drags the first card of column `from` onto the first card of column `to`. */
+function dragOnce([from, to]) {
+  const column = (index) => document.querySelectorAll('.kanban-column')[index];
+  const source = column(from).querySelector('.kanban-card');
+  const target = column(to).querySelector('.kanban-card');
+  const data = new DataTransfer();
+  const rect = target.getBoundingClientRect();
+  const at = { clientX: rect.left + rect.width / 2, clientY: rect.top + 2 };
+  const fire = (node, type, init = {}) => node.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true, ...init }));
+  const pickStart = performance.now();
+  fire(source, 'dragstart');
+  fire(target, 'dragenter', at);
+  fire(target, 'dragover', at);
+  return window.__painted().then(() => {
+    const pickUp = performance.now() - pickStart;
+    const dropStart = performance.now();
+    fire(target, 'drop', at);
+    fire(source, 'dragend');
+    return window.__painted().then(() => ({ pickUp, drop: performance.now() - dropStart }));
+  });
+}
+
+async function session(browser, columns, perColumn) {
+  const served = await startServer({ root: BENCH_DIST, port: 0 });
+  const page = await browser.context.newPage();
+  await prepareShell(page);
+  await page.addInitScript(recordLongTasks);
+  await page.addInitScript(openKanbanView);
+  await page.addInitScript(installPaintWait);
+  await storeWorkspace(page, served.url, bigBoardUpdate(columns, perColumn));
+  await page.goto(served.url);
+  await page.locator('.kanban-card').first().waitFor({ timeout: 120000 });
+  await settled(page);
+
+  const result = { render: await timeFirstRenders(page, RENDERS), pickUp: [], drop: [] };
+  await page.locator('.kanban-card').first().waitFor();
+  await settled(page, 500);
+  for (let i = 0; i < DRAGS; i += 1) {
+    // Back and forth between two columns, so that every drag moves a card.
+    const [from, to] = columns > 1 ? (i % 2 === 0 ? [0, 1] : [1, 0]) : [0, 0];
+    const { pickUp, drop } = await page.evaluate(dragOnce, [from, to]);
+    result.pickUp.push(pickUp);
+    result.drop.push(drop);
+  }
+  await page.close();
+  await served.close();
+  return result;
+}
+
+async function main() {
+  const browser = await launchBrowser();
+  const loadBefore = os.loadavg()[0];
+  let full;
+  let bare;
+  try {
+    bare = await session(browser, 1, 1);
+    full = await session(browser, COLUMNS, CARDS_PER_COLUMN);
+  } finally {
+    await browser.close();
+  }
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  console.log(`The Kanban view ${measuredPage()}, headless Chromium, with a board of ${COLUMNS} columns and ${COLUMNS * CARDS_PER_COLUMN} cards;`);
+  console.log(`reference: a board of one card. ${RENDERS} first renders, ${DRAGS} card drags; each up to the painted frame.`);
+  console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  const widths = [36, 16, 14, 8];
+  const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
+  line(['figure', `${COLUMNS * CARDS_PER_COLUMN} cards`, 'reference', 'ratio']);
+  for (const [label, key] of [['first render', 'render'], ['card pick-up and hover', 'pickUp'], ['card drop', 'drop']]) {
+    line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
+    line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
+  }
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});

@@ -1,0 +1,68 @@
+/** One card of the timeline: its label and its bar. */
+import { memo } from 'react';
+import { boardColour } from '../../workspace/boards.js';
+import { getNote } from '../../workspace/store.js';
+import { LinkIcon } from '../../ui/icons.jsx';
+import { formatShortDate, isOverdue } from '../kanban/card-dates.js';
+import { GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, barSpan } from './gantt-model.js';
+
+function GanttLabel({ card, onOpenNote }) {
+  const note = card.noteId ? getNote(card.noteId) : null;
+  return (
+    <div className="gantt-label" style={{ width: GANTT_LABEL_WIDTH }} title={card.title}>
+      {note && onOpenNote ? (
+        <button type="button" className="gantt-label-link" title={`Ouvrir « ${note.title || 'Sans titre'} »`} onClick={() => onOpenNote(note.id)}>
+          <LinkIcon /> {card.title}
+        </button>
+      ) : (
+        <span className={card.done ? 'done' : undefined}>{card.title}</span>
+      )}
+    </div>
+  );
+}
+
+/**
+ * `live` holds the dates of this row's bar while it is dragged. `range` is {first, last, days};
+ * the pointer handlers receive the event and the item.
+ */
+export const GanttRow = memo(function GanttRow({ item, live, range, onOpenNote, onBarPointer }) {
+  const { card } = item;
+  const start = live ? live.start : item.start;
+  const end = live ? live.end : item.end;
+  const span = barSpan(start, end, range.first, range.last);
+  const classes = [
+    'gantt-bar',
+    card.done ? 'done' : '',
+    isOverdue(card.due, card.done) ? 'overdue' : '',
+    span.cutStart ? 'cut-start' : '',
+    span.cutEnd ? 'cut-end' : '',
+    live ? 'dragging' : '',
+  ];
+  const pointer = (event) => onBarPointer(event, item);
+  return (
+    <div className="gantt-row">
+      <GanttLabel card={card} onOpenNote={onOpenNote} />
+      <div className="gantt-track" style={{ width: range.days * GANTT_DAY_WIDTH }}>
+        <div
+          className={classes.filter(Boolean).join(' ')}
+          style={{
+            left: span.left * GANTT_DAY_WIDTH,
+            width: Math.max(GANTT_DAY_WIDTH, span.days * GANTT_DAY_WIDTH),
+            background: boardColour(item.colColor),
+          }}
+          title={`${formatShortDate(start)} → ${formatShortDate(end)}`}
+          data-card-id={card.id}
+          onPointerDown={pointer}
+          onPointerMove={pointer}
+          onPointerUp={pointer}
+          onPointerCancel={pointer}
+          onLostPointerCapture={pointer}
+        >
+          <span className="gantt-bar-handle l" />
+          <span className="gantt-bar-label">{card.title}</span>
+          <span className="gantt-bar-handle r" />
+        </div>
+      </div>
+    </div>
+  );
+});

@@ -1,0 +1,36 @@
+/** The SVG drawing: one line per link, then one group per node with its circle and label. */
+import { edgeClass, nodeClass } from './graph-highlight.js';
+import { graphNodeRadius } from './graph-geometry.js';
+
+const LABEL_GAP = 15;
+
+export function GraphDrawing({ shown, highlight, refs, onBackgroundDown, onNodeDown, onHover }) {
+  return (
+    <svg ref={refs.svg} className="graph-svg" onPointerDown={onBackgroundDown}>
+      <g ref={refs.zoom}>
+        <g ref={refs.edges} className="graph-edges">
+          {shown.links.map((link) => (
+            <line key={`${link.source.id}>${link.target.id}`} className={edgeClass(link, highlight)} />
+          ))}
+        </g>
+        <g ref={refs.nodes} className="graph-nodes">
+          {shown.nodes.map((node) => {
+            const radius = graphNodeRadius(node.links);
+            return (
+              <g
+                key={node.id}
+                className={nodeClass(node, highlight)}
+                onPointerDown={(event) => onNodeDown(event, node)}
+                onMouseEnter={() => onHover(node.id)}
+                onMouseLeave={() => onHover(null)}
+              >
+                <circle r={radius} />
+                <text dy={radius + LABEL_GAP}>{node.title}</text>
+              </g>
+            );
+          })}
+        </g>
+      </g>
+    </svg>
+  );
+}

@@ -1,0 +1,64 @@
+import { describe, expect, it } from 'vitest';
+import { fitTransform, graphNodeRadius, labelOpacity, zoomTransform } from './graph-geometry.js';
+
+describe('graphNodeRadius', () => {
+  it.each([
+    [0, 6],
+    [1, 7.6],
+    [8, 18.8],
+    [9, 20],
+    [500, 20],
+    [Number.NaN, 6],
+  ])('with %s links is %s px', (links, radius) => {
+    expect(graphNodeRadius(links)).toBeCloseTo(radius);
+  });
+});
+
+describe('zoomTransform', () => {
+  it.each([
+    [{ x: 0, y: 0, k: 4 }, 2, 5],
+    [{ x: 0, y: 0, k: 0.1 }, 0.5, 0.08],
+    [{ x: 0, y: 0, k: 1 }, 1.35, 1.35],
+  ])('from %o by %s gives zoom %s', (from, factor, k) => {
+    expect(zoomTransform(from, factor, 0, 0).k).toBeCloseTo(k);
+  });
+
+  it('keeps the point it zooms about in place', () => {
+    const from = { x: 30, y: -20, k: 1.5 };
+    const next = zoomTransform(from, 2, 200, 100);
+    const layoutPoint = { x: (200 - from.x) / from.k, y: (100 - from.y) / from.k };
+    expect(layoutPoint.x * next.k + next.x).toBeCloseTo(200);
+    expect(layoutPoint.y * next.k + next.y).toBeCloseTo(100);
+  });
+});
+
+describe('labelOpacity', () => {
+  it.each([
+    [0.08, '0.00'],
+    [0.35, '0.00'],
+    [0.575, '0.50'],
+    [0.8, '1.00'],
+    [5, '1.00'],
+  ])('at zoom %s is %s', (k, opacity) => {
+    expect(labelOpacity(k)).toBe(opacity);
+  });
+});
+
+describe('fitTransform', () => {
+  it('does nothing without nodes', () => {
+    expect(fitTransform([], 800, 600)).toBeNull();
+  });
+
+  it('centres the widened box of the nodes and scales it to 92 % of the tighter side', () => {
+    const fit = fitTransform([{ x: -200, y: 0 }, { x: 200, y: 100 }], 800, 600);
+    // Box 520 × 220 around (0, 50): 0.92 × min(800 / 520, 600 / 220).
+    const k = 0.92 * (800 / 520);
+    expect(fit.k).toBeCloseTo(k);
+    expect(fit.x).toBeCloseTo(400);
+    expect(fit.y).toBeCloseTo(300 - k * 50);
+  });
+
+  it('zooms in at most to 2, and counts a missing coordinate as 0', () => {
+    expect(fitTransform([{ x: undefined, y: Number.NaN }], 800, 600)).toEqual({ x: 400, y: 300, k: 2 });
+  });
+});

@@ -1,0 +1,122 @@
+/**
+ * The force layout of the graph: one simulation per mount, refreshed from the link graph, its
+ * positions written straight onto the drawing's elements on every tick.
+ */
+import { forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY } from 'd3-force';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
+import { linkGraph } from '../../workspace/links.js';
+import { graphSignature, shownNodes, simulationLinks, simulationNodes } from './graph-data.js';
+import { graphNodeRadius } from './graph-geometry.js';
+
+const EMPTY = Object.freeze({ nodes: [], links: [] });
+const FIRST_ALPHA = 1;
+const LATER_ALPHA = 0.45;
+
+function createSimulation(onTick) {
+  return forceSimulation([])
+    .force('link', forceLink([]).id((node) => node.id).distance(85).strength(0.6))
+    .force('charge', forceManyBody().strength(-280).distanceMax(700))
+    .force('x', forceX(0).strength(0.045))
+    .force('y', forceY(0).strength(0.045))
+    .force('collide', forceCollide((node) => graphNodeRadius(node.links) + 8).iterations(2))
+    .velocityDecay(0.24)
+    .alphaDecay(0.028)
+    .on('tick', onTick)
+    .stop();
+}
+
+const at = (value) => (Number.isFinite(value) ? value : 0);
+
+// The SVG number interfaces skip the parsing of attribute texts, several times faster per tick;
+// documents without them (jsdom) get the same values as attributes.
+function placeNode(group, x, y) {
+  const list = group.transform?.baseVal;
+  if (!list || !group.ownerSVGElement) {
+    group.setAttribute('transform', `translate(${x},${y})`);
+    return;
+  }
+  if (list.numberOfItems === 0) list.appendItem(group.ownerSVGElement.createSVGTransform());
+  list.getItem(0).setTranslate(x, y);
+}
+
+function placeLine(line, x1, y1, x2, y2) {
+  if (!line.x1?.baseVal) {
+    line.setAttribute('x1', x1);
+    line.setAttribute('y1', y1);
+    line.setAttribute('x2', x2);
+    line.setAttribute('y2', y2);
+    return;
+  }
+  line.x1.baseVal.value = x1;
+  line.y1.baseVal.value = y1;
+  line.x2.baseVal.value = x2;
+  line.y2.baseVal.value = y2;
+}
+
+/**
+ * `shown` is what to render; `nodesRef` and `edgesRef` go on the groups holding the node groups
+ * and the lines; `refresh(showIsolated)` reads the links and reports whether the shown data changed.
+ */
+export function useGraphSimulation() {
+  const [shown, setShown] = useState(EMPTY);
+  const shownRef = useRef(EMPTY);
+  const simulationRef = useRef(null);
+  const signatureRef = useRef('');
+  const nodesRef = useRef(null);
+  const edgesRef = useRef(null);
+  const elementsRef = useRef({ nodes: [], edges: [] });
+
+  const draw = useCallback(() => {
+    const { nodes, links } = shownRef.current;
+    const elements = elementsRef.current;
+    for (let i = 0; i < nodes.length; i += 1) {
+      if (elements.nodes[i]) placeNode(elements.nodes[i], at(nodes[i].x), at(nodes[i].y));
+    }
+    for (let i = 0; i < links.length; i += 1) {
+      const line = elements.edges[i];
+      if (!line) continue;
+      const { source, target } = links[i];
+      placeLine(line, at(source.x), at(source.y), at(target.x), at(target.y));
+    }
+  }, []);
+
+  useLayoutEffect(() => {
+    const simulation = createSimulation(draw);
+    simulationRef.current = simulation;
+    signatureRef.current = '';
+    return () => {
+      simulation.stop();
+      simulationRef.current = null;
+    };
+  }, [draw]);
+
+  // New elements get their places before they are painted.
+  useLayoutEffect(() => {
+    elementsRef.current = {
+      nodes: nodesRef.current ? [...nodesRef.current.children] : [],
+      edges: edgesRef.current ? [...edgesRef.current.children] : [],
+    };
+    draw();
+  }, [shown, draw]);
+
+  const refresh = useCallback((showIsolated) => {
+    const simulation = simulationRef.current;
+    if (!simulation) return false;
+    const graph = linkGraph();
+    const visible = shownNodes(graph, showIsolated);
+    const signature = graphSignature(visible, graph.edges);
+    if (signature === signatureRef.current) return false;
+    signatureRef.current = signature;
+    const before = simulation.nodes();
+    const nodes = simulationNodes(visible, new Map(before.map((node) => [node.id, node])));
+    const links = simulationLinks(graph.edges, nodes);
+    simulation.nodes(nodes);
+    simulation.force('link').links(links);
+    simulation.alpha(before.length === 0 ? FIRST_ALPHA : LATER_ALPHA).restart();
+    shownRef.current = { nodes, links };
+    setShown(shownRef.current);
+    return true;
+  }, []);
+
+  return { shown, shownRef, simulationRef, nodesRef, edgesRef, refresh };
+}

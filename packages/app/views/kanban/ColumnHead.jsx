@@ -1,0 +1,66 @@
+/** A column's head: grip, colour dot with its pop-over, title, card count and delete button. */
+import { BOARD_COLOURS, boardColour } from '../../workspace/boards.js';
+import { GripIcon, TrashIcon } from '../../ui/icons.jsx';
+import { askDeleteColumn, askRenameColumn } from './board-questions.js';
+
+function ColourPopover({ current, onPick }) {
+  return (
+    <div className="kanban-color-pop" role="menu" aria-label="Couleur de statut">
+      {BOARD_COLOURS.map(({ name }) => (
+        <button
+          key={name || 'aucune'}
+          type="button"
+          role="menuitem"
+          className={`kanban-swatch${name === current ? ' active' : ''}`}
+          style={{ background: boardColour(name, 'transparent') }}
+          data-empty={name === '' ? 'true' : undefined}
+          title={name || 'aucune'}
+          aria-label={name || 'aucune'}
+          onClick={() => onPick(name)}
+        />
+      ))}
+    </div>
+  );
+}
+
+export function ColumnHead({ boardId, column, popoverOpen, handlers }) {
+  return (
+    <div className="kanban-col-head">
+      <span
+        className="kanban-col-grip"
+        draggable
+        title="Glisser pour réordonner la colonne"
+        aria-label="Réordonner la colonne"
+        role="button"
+        onDragStart={(event) => handlers.columnDragStart(event, column.id)}
+        onDragEnd={handlers.columnDragEnd}
+      >
+        <GripIcon />
+      </span>
+      <button
+        type="button"
+        className="kanban-col-dot"
+        style={{ background: boardColour(column.color, 'transparent') }}
+        data-empty={column.color === '' ? 'true' : undefined}
+        title="Couleur de statut"
+        aria-label="Couleur de statut"
+        aria-expanded={popoverOpen}
+        onClick={() => handlers.togglePopover(column.id)}
+      />
+      <span className="kanban-col-title" title={column.title} onDoubleClick={() => askRenameColumn(boardId, column)}>
+        {column.title}
+      </span>
+      <span className="kanban-col-count">{column.cards.length}</span>
+      <button
+        type="button"
+        className="icon-btn sm"
+        title="Supprimer la colonne"
+        aria-label="Supprimer la colonne"
+        onClick={() => askDeleteColumn(boardId, column)}
+      >
+        <TrashIcon />
+      </button>
+      {popoverOpen && <ColourPopover current={column.color} onPick={(name) => handlers.pickColour(column.id, name)} />}
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+/** The row of indicators under a card's title: due date, sub-task progress and linked note. */
+import { getNote } from '../../workspace/store.js';
+import { CalendarIcon, CheckIcon, LinkIcon } from '../../ui/icons.jsx';
+import { formatShortDate, isOverdue } from './card-dates.js';
+import { startAttributeDrag } from './drag-state.js';
+import { checklistProgress } from './subtasks.js';
+
+const COPY_DATE_HINT = 'glisser sur une autre carte pour copier la date';
+const LINK_NOTE_HINT = "glisser sur une autre carte pour l'y lier";
+
+export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
+  const note = card.noteId ? getNote(card.noteId) : null;
+  const progress = checklistProgress(card.content);
+  const showNote = Boolean(note && onOpenNote);
+  if (!card.due && progress.total === 0 && !showNote) return null;
+  const overdue = isOverdue(card.due, card.done);
+  const noteTitle = note?.title || 'Note';
+  return (
+    <div className="kanban-card-meta">
+      {card.due && (
+        <span
+          className={`kanban-due kanban-attr${overdue ? ' overdue' : ''}`}
+          draggable
+          title={`${overdue ? 'En retard' : 'Échéance'} — ${COPY_DATE_HINT}`}
+          onDragStart={(event) => startAttributeDrag(event, { kind: 'due', value: card.due })}
+          onDragEnd={onAttrDragEnd}
+        >
+          <CalendarIcon /> {formatShortDate(card.due)}
+        </span>
+      )}
+      {progress.total > 0 && (
+        <span className={`kanban-checkprog${progress.done === progress.total ? ' complete' : ''}`} title="Sous-tâches">
+          <CheckIcon /> {progress.done}/{progress.total}
+        </span>
+      )}
+      {showNote && (
+        <button
+          type="button"
+          className="kanban-note-link kanban-attr"
+          draggable
+          title={`Ouvrir « ${noteTitle} » — ${LINK_NOTE_HINT}`}
+          onClick={(event) => {
+            event.stopPropagation();
+            onOpenNote(note.id);
+          }}
+          onDragStart={(event) => startAttributeDrag(event, { kind: 'note', value: note.id })}
+          onDragEnd={onAttrDragEnd}
+        >
+          <LinkIcon /> {noteTitle}
+        </button>
+      )}
+    </div>
+  );
+}

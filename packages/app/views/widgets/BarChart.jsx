@@ -1,0 +1,32 @@
+/** Horizontal bars, one row per item, scaled to the largest value. */
+import { chartColour, chartLabel, chartValue, percentWidth } from './chart-values.js';
+
+/** The bar colour when an item gives none. */
+const DEFAULT_BAR_COLOUR = 'var(--accent)';
+
+export function BarChart({ items }) {
+  if (!Array.isArray(items) || items.length === 0) return <div className="chart-empty">Aucune donnée</div>;
+  const scale = Math.max(1, ...items.map((item) => chartValue(item?.value)));
+  return (
+    <div className="barchart">
+      {items.map((item, index) => {
+        const label = chartLabel(item?.label);
+        const value = chartValue(item?.value);
+        return (
+          <div key={index} className="barchart-row" title={`${label} : ${value}`}>
+            <span className="barchart-label" title={label}>
+              {label}
+            </span>
+            <div className="barchart-track">
+              <div
+                className="barchart-bar"
+                style={{ width: percentWidth(value, scale), background: chartColour(item?.color, DEFAULT_BAR_COLOUR) }}
+              />
+            </div>
+            <span className="barchart-val">{value}</span>
+          </div>
+        );
+      })}
+    </div>
+  );
+}

@@ -1,0 +1,61 @@
+// The opened-file preview in the real desktop program: a file on its own command line, and one
+// named by a second launch from another folder.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+
+const missing = missingTools();
+if (missing) console.log(`# desktop tests skipped: ${missing}`);
+
+/** The preview as the page shows it: { label, heading, text } or null. */
+const PREVIEW = `const viewer = document.querySelector('.opened-file-viewer');
+  return viewer && {
+    label: viewer.getAttribute('aria-label'),
+    heading: viewer.querySelector('.opened-file-body h1')?.textContent ?? null,
+    text: viewer.querySelector('.opened-file-body').textContent,
+  };`;
+
+describe('opened-file preview in the desktop program', { skip: missing ?? false }, () => {
+  let xvfb;
+  let home;
+  let driver;
+  let app;
+
+  before(async () => {
+    xvfb = await startXvfb();
+    home = makeHome();
+    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+  });
+
+  after(async () => {
+    await app?.close();
+    await driver?.stop();
+    await xvfb?.stop();
+    home?.remove();
+  });
+
+  test('a file on the command line shows as "Aperçu de a.md"; a second launch\'s relative name from its own folder replaces it', async () => {
+    const file = join(home.home, 'a.md');
+    writeFileSync(file, '---\ntitre: propriété\n---\n# Bonjour\n\nTexte rendu.\n');
+    app = await openProgram(driver, [file]);
+    await app.waitFor(async () => (await app.execute(PREVIEW))?.heading === 'Bonjour', 'the preview of a.md');
+    const shown = await app.execute(PREVIEW);
+    assert.equal(shown.label, 'Aperçu de a.md');
+    assert.match(shown.text, /Texte rendu\./);
+    assert.doesNotMatch(shown.text, /propriété/);
+
+    const elsewhere = join(home.home, 'ailleurs');
+    mkdirSync(elsewhere);
+    writeFileSync(join(elsewhere, 'a.md'), '# Celui d’ailleurs\n');
+    const second = await driver.launch(['a.md'], { HOME: home.home, XDG_RUNTIME_DIR: home.runtime }, { cwd: elsewhere });
+    assert.equal(second.code, 0, second.stderr);
+    await app.waitFor(async () => (await app.execute(PREVIEW))?.heading === 'Celui d’ailleurs', 'the file of the second launch');
+
+    const [close] = await app.find('.opened-file-viewer button[aria-label="Fermer l\'aperçu"]');
+    await app.click(close);
+    await app.waitFor(async () => (await app.execute(PREVIEW)) === null, 'the preview to close');
+  });
+});

@@ -1,0 +1,67 @@
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser } from './support/browser.js';
+
+const FIRST = { name: 'a.md', path: '/home/camille/notes/a.md', content: '---\ntitre: caché\n---\n# Bonjour\n\nDu **texte** et `code`.\n' };
+const SECOND = { name: 'b.md', path: 'b.md', content: '' };
+
+describe('the opened-file preview', { concurrency: true }, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(() => browser?.close());
+
+  it('shows the file pending at start without its front matter, and each later file in its place', async () => {
+    let takes = 0;
+    const app = await browser.openApp({
+      desktop: true,
+      bridge: { commands: { take_opened_file: () => (takes++ === 0 ? FIRST : null) } },
+    });
+    const { page, bridge } = app;
+    const preview = page.getByRole('dialog', { name: 'Aperçu de a.md' });
+    await preview.waitFor();
+    assert.equal(await preview.locator('.opened-file-body h1').innerText(), 'Bonjour');
+    assert.equal(await preview.locator('.opened-file-body').innerText().then((t) => t.includes('caché')), false);
+    assert.equal(await preview.locator('.opened-file-badge').innerText(), 'LECTURE SEULE · NON ENREGISTRÉ');
+    assert.equal(await preview.locator('.opened-file-path').getAttribute('title'), FIRST.path);
+    assert.equal(takes, 1);
+
+    await waitForListener(bridge);
+    await bridge.emit('opened-file', SECOND);
+    const second = page.getByRole('dialog', { name: 'Aperçu de b.md' });
+    await second.waitFor();
+    assert.equal(await second.locator('.opened-file-body').innerHTML(), '');
+    assert.equal(await page.locator('.opened-file-viewer').count(), 1);
+
+    await page.keyboard.press('Escape');
+    await second.waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.opened-file-viewer').count(), 0);
+
+    // Hostile payloads show nothing.
+    for (const payload of [null, 'texte', { name: 'x.md' }, { content: 42 }]) await bridge.emit('opened-file', payload);
+    await bridge.emit('opened-file', { ...FIRST, name: 'c.md' });
+    const third = page.getByRole('dialog', { name: 'Aperçu de c.md' });
+    await third.waitFor();
+    await third.getByRole('button', { name: "Fermer l'aperçu" }).click();
+    await third.waitFor({ state: 'detached' });
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('in a plain web page never calls the desktop program and shows nothing', async () => {
+    const app = await browser.openApp();
+    assert.equal(await app.page.locator('.opened-file-viewer').count(), 0);
+    assert.equal(await app.page.evaluate(() => '__ORVANNE_BRIDGE__' in window), false);
+    await app.close();
+  });
+});
+
+/** Waits until the page listens to "opened-file". */
+async function waitForListener(bridge) {
+  for (;;) {
+    if ((bridge.listenedEvents()['opened-file'] ?? 0) > 0) return;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
