@@ -2,15 +2,18 @@
 // keystroke from the key event to the painted frame (median and 99th percentile over 500
 // keystrokes) and a caret move across the note (Ctrl+End, Ctrl+Home), for the live preview and for
 // the whole note editor in live mode, each beside a bare CodeMirror editor with only CodeMirror's
-// own Markdown language. Also shows the part of a keystroke spent before the frame: from the key
+// own Markdown language; the notes' Markdown language alone shows what their dialect's parsing
+// adds. Also shows the part of a keystroke spent before the frame: from the key
 // event to the editor's update done. Then very long paragraphs (one line of 200,000 characters
 // with inline marks; 1.1 MB of lines with a link each, as one paragraph and with blank lines
 // between): a keystroke in their middle, in the live preview and the note editor in both view
-// modes, beside the bare editor, with and without line wrapping (the note editor wraps lines).
+// modes, beside the bare editor, with and without line wrapping (the note editor wraps lines),
+// and CodeMirror without a language with lines wrapped: what drawing the text alone costs.
 // The editors take turns over several rounds, so that a busy machine weighs on all alike. Builds a
 // small page with Vite into a temporary folder. Prints figures; each is followed by its ratio to
 // the bare editor's measured in the same run.
-// Run from the repository root: node bench/editor.js [note | long] (one part only when named)
+// Run from the repository root: node bench/editor.js [note | long] [end] (one part only when named;
+// "end" types at the end of the note instead of its middle)
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -21,6 +24,7 @@ import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
 
 const PART = process.argv[2];
+const AT_END = process.argv.includes('end');
 const LINES = 5000;
 const KEYSTROKES = 500;
 const CARET_MOVES = 20;
@@ -30,14 +34,16 @@ const TYPED = 'lorem ipsum dolor sit amet ';
 const PAGE_ROOT = fileURLToPath(new URL('./editor-page/', import.meta.url));
 const MODES = [
   { mode: 'bare', label: 'bare CodeMirror + Markdown' },
-  { mode: 'live', label: 'Markdown + live preview' },
-  { mode: 'note-editor', label: 'NoteEditor, live mode' },
+  { mode: 'markdown', label: "notes' Markdown alone" },
+  { mode: 'live', label: 'Markdown + live preview', preview: true },
+  { mode: 'note-editor', label: 'NoteEditor, live mode', preview: true },
 ];
 const LONG_KEYSTROKES = 45;
 const LONG_ROUNDS = 3;
 const LONG_MODES = [
   { mode: 'bare', label: 'bare CodeMirror + Markdown' },
   { mode: 'bare-wrap', label: '  the same, lines wrapped' },
+  { mode: 'plain-wrap', label: '  no language, lines wrapped' },
   { mode: 'live', label: 'Markdown + live preview' },
   { mode: 'note-editor', label: 'NoteEditor, live mode' },
   { mode: 'note-editor-source', label: 'NoteEditor, source mode' },
@@ -106,9 +112,13 @@ function linkLines(size, blank) {
   return lines.join(blank ? '\n\n' : '\n');
 }
 
+// The aims: a keystroke's median in a long paragraph, and a keystroke's median, p99 and p99 over the bare editor's in the note.
+const LONG_AIM = 50;
+const NOTE_AIM = { median: 16, p99: 33, p99Ratio: 1.3 };
+
 const LONG_TEXTS = [
-  { label: 'one line of 200,000 characters with inline marks', text: () => longLine(200_000) },
-  { label: '1.1 MB paragraph, a link on every line', text: () => linkLines(1_100_000, false) },
+  { label: 'one line of 200,000 characters with inline marks', text: () => longLine(200_000), aim: LONG_AIM },
+  { label: '1.1 MB paragraph, a link on every line', text: () => linkLines(1_100_000, false), aim: LONG_AIM },
   { label: '1.1 MB of lines with a link, blank lines between', text: () => linkLines(1_100_000, true) },
 ];
 
@@ -136,8 +146,8 @@ function middleOf(text) {
 }
 
 /**
- * One round of one editor: a fresh page, `keys` keystrokes at `caret` (a document position, or by
- * default the end of the line after the middle one), then `moves` caret moves.
+ * One round of one editor: a fresh page, `keys` keystrokes at `caret` (a document position, "end",
+ * or by default the end of the line after the middle one), then `moves` caret moves.
  */
 async function round(context, url, mode, text, keys, moves, result, caret = null) {
   const page = await context.newPage();
@@ -147,6 +157,7 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
   result.lines = mounted.lines;
   result.hasLivePreview = await page.evaluate(() => window.bench.hasLivePreview());
   if (caret === null) await page.evaluate((n) => window.bench.caretAtLineEnd(n), Math.floor(mounted.lines / 2) + 2);
+  else if (caret === 'end') await page.evaluate(() => window.bench.caretAt(window.bench.length()));
   else await page.evaluate((pos) => window.bench.caretAt(pos), caret);
   for (let i = 0; i < WARM_UP_KEYS + keys; i += 1) {
     const ch = TYPED[i % TYPED.length];
@@ -182,24 +193,29 @@ function report(results, text, load) {
   const base = figures(results.bare);
   const ms = (v) => `${v.toFixed(1)} ms`;
   const cell = (mode, value, baseValue) => (mode === 'bare' ? ms(value) : `${ms(value)} (${(value / baseValue).toFixed(2)}x)`);
-  console.log(`Editor, headless Chromium, ${LINES} lines of mixed Markdown (${text.length} characters)`);
+  console.log(`Editor, headless Chromium, ${LINES} lines of mixed Markdown (${text.length} characters), typing at its ${AT_END ? 'end' : 'middle'}`);
   console.log(`${os.cpus().length} CPUs, load average ${load.map((l) => l.toFixed(1)).join(' / ')} before and after`);
   console.log(`keystroke: key event -> painted frame, ${KEYSTROKES} keystrokes; caret move across the note: ${CARET_MOVES} Ctrl+End/Ctrl+Home; ${ROUNDS} rounds`);
   const header = ['editor', 'keystroke median', 'keystroke p99', 'key -> update done', 'caret move median'];
   const widths = [28, 22, 22, 22, 22];
   const row = (cells) => cells.map((c, i) => c.padEnd(widths[i])).join(' ');
   console.log(row(header));
-  for (const { mode, label } of MODES) {
+  for (const { mode, label, preview } of MODES) {
     const r = results[mode];
     const f = figures(r);
-    const note = mode !== 'bare' && !r.hasLivePreview ? '  (no live preview was drawn)' : '';
+    const note = preview && !r.hasLivePreview ? '  (no live preview was drawn)' : '';
     console.log(
       row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
     );
   }
+  const f = figures(results['note-editor']);
+  const met = f.median < NOTE_AIM.median && f.p99 < NOTE_AIM.p99 && f.p99 <= NOTE_AIM.p99Ratio * base.p99;
+  console.log(
+    `aim for the note editor: median < ${NOTE_AIM.median} ms, p99 < ${NOTE_AIM.p99} ms and at most ${NOTE_AIM.p99Ratio}x the bare editor's p99: ${met ? 'met' : 'missed'}`,
+  );
 }
 
-function reportLong(label, text, results) {
+function reportLong({ label, aim }, text, results) {
   const ms = (v) => `${v.toFixed(1)} ms`;
   const base = { median: median(results.bare.keystrokes), p99: percentile(results.bare.keystrokes, 99), work: median(results.bare.work) };
   const cell = (mode, value, baseValue) => (mode === 'bare' ? ms(value) : `${ms(value)} (${(value / baseValue).toFixed(2)}x)`);
@@ -211,19 +227,22 @@ function reportLong(label, text, results) {
     const r = results[mode];
     console.log(row([name, cell(mode, median(r.keystrokes), base.median), cell(mode, percentile(r.keystrokes, 99), base.p99), cell(mode, median(r.work), base.work)]));
   }
+  if (aim === undefined) return;
+  const verdict = (mode) => (median(results[mode].keystrokes) < aim ? 'met' : 'missed');
+  console.log(`aim: keystroke median < ${aim} ms: NoteEditor live mode ${verdict('note-editor')}, source mode ${verdict('note-editor-source')}`);
 }
 
 /** The keystrokes of every editor in each long text, taking turns. */
 async function longParagraphs(context, url) {
-  for (const { label, text: make } of LONG_TEXTS) {
-    const text = make();
+  for (const long of LONG_TEXTS) {
+    const text = long.text();
     const results = Object.fromEntries(LONG_MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
     for (let r = 0; r < LONG_ROUNDS; r += 1) {
       for (const { mode } of LONG_MODES) {
         await round(context, url, mode, text, LONG_KEYSTROKES / LONG_ROUNDS, 0, results[mode], middleOf(text));
       }
     }
-    reportLong(label, text, results);
+    reportLong(long, text, results);
   }
 }
 
@@ -245,7 +264,7 @@ async function main() {
     if (PART !== 'long') {
       for (let r = 0; r < ROUNDS; r += 1) {
         for (const { mode } of MODES) {
-          await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode]);
+          await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode], AT_END ? 'end' : null);
         }
       }
       report(results, text, [loadBefore, os.loadavg()[0]]);

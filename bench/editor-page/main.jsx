@@ -4,7 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
-import { ensureSyntaxTree } from '@codemirror/language';
+import { ensureSyntaxTree, LanguageDescription } from '@codemirror/language';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { languages } from '@codemirror/language-data';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
@@ -20,6 +20,8 @@ const stockMarkdown = markdown({ base: markdownLanguage, codeLanguages: language
 const VIEW_MODES = {
   bare: [stockMarkdown],
   'bare-wrap': [stockMarkdown, EditorView.lineWrapping],
+  'plain-wrap': [EditorView.lineWrapping],
+  markdown: [noteMarkdown],
   live: [noteMarkdown, livePreview],
 };
 
@@ -74,10 +76,14 @@ const updateTimer = EditorView.updateListener.of((update) => {
 
 window.bench = {
   /**
-   * Mounts the editor of a mode ("bare", "bare-wrap", "live", "note-editor" or "note-editor-source")
-   * and waits until the text is parsed.
+   * Mounts the editor of a mode ("bare", "bare-wrap", "plain-wrap" (no language), "markdown" (the
+   * notes' language alone), "live", "note-editor" or "note-editor-source") and waits until the
+   * text is parsed.
    */
   async mount(mode, text) {
+    // The languages of the text's code blocks are loaded first, so that none arrives while typing.
+    const names = new Set(Array.from(text.matchAll(/^```(\w+)/gm), (match) => match[1]));
+    await Promise.all([...names].map((name) => LanguageDescription.matchLanguageName(languages, name)?.load()));
     if (mode.startsWith('note-editor')) view = await mountNoteEditor(text, mode === 'note-editor');
     else view = mountView(text, VIEW_MODES[mode]);
     view.dispatch({ effects: StateEffect.appendConfig.of(updateTimer) });

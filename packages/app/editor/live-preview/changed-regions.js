@@ -68,15 +68,16 @@ function foldSpans(tr, oldFolds, newFolds, spans) {
 
 /**
  * The sorted, disjoint line runs {from, to} of the new state to decorate again: around each change,
- * the lines that gained or lost a caret, the toggles folded or unfolded and, when the parsed part of
- * the text changed its end, all from `parsedFrom` on; each widened to whole blocks.
+ * the lines that gained or lost a caret, the toggles folded or unfolded (none when `oldFolds` is
+ * null: the folds moved with the text) and, when the parsed part of the text changed its end, all
+ * from `parsedFrom` on; each widened to whole blocks.
  */
 export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom }) {
   const spans = [];
   tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => spans.push({ from: fromB, to: toB }));
   if (parsedFrom >= 0) spans.push({ from: Math.max(0, parsedFrom - 1), to: tr.state.doc.length });
   caretLineSpans(tr, caretLines, spans);
-  foldSpans(tr, oldFolds, newFolds, spans);
+  if (oldFolds) foldSpans(tr, oldFolds, newFolds, spans);
   const oldTree = syntaxTree(tr.startState);
   const newTree = syntaxTree(tr.state);
   const widened = spans.map((span) => widen(tr, oldTree, newTree, span.from, span.to)).sort((a, b) => a.from - b.from);

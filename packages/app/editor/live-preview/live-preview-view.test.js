@@ -219,7 +219,11 @@ describe('drawing', () => {
       { changes: { from: TEXT.indexOf('lignes]'), to: TEXT.indexOf('lignes]') + 6 } },
     ];
     for (const [i, spec] of steps.entries()) {
-      for (const view of [split, single]) view.dispatch(spec);
+      for (const view of [split, single]) {
+        view.dispatch(spec);
+        // On a loaded machine the parse after a change can stop at its time budget in one view only.
+        forceParsing(view, view.state.doc.length, 60_000);
+      }
       expect(split.contentDOM.innerHTML, `step ${i}`).toBe(single.contentDOM.innerHTML);
     }
     expect(split.contentDOM.querySelector('.cm-lp-block')).not.toBeNull();

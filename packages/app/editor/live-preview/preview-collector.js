@@ -43,6 +43,7 @@ export class PreviewCollector {
     this.replaced = [];
     this.inline = [];
     this.spanning = [];
+    this.line = null;
   }
 
   /** Whether a caret lies on any line from the one at `from` to the one at `to`. */
@@ -72,11 +73,13 @@ export class PreviewCollector {
 
   /**
    * Files a replaced range with the inline ones when it stays within its line and touches no
-   * range over several lines (so that ranges that overlap stay in one set, drawn as before).
+   * range over several lines: ranges that overlap stay in one set, which the editor draws in the
+   * order of their extents.
    */
   replaceRange(range) {
     const { from, to } = range;
-    if (this.doc.lineAt(from).to < to) {
+    if (!this.line || from < this.line.from || from > this.line.to) this.line = this.doc.lineAt(from);
+    if (this.line.to < to) {
       this.spanning.push({ from, to });
       this.replaced.push(range);
     } else if (this.spanning.some((other) => other.from <= to && from <= other.to)) {

@@ -47,6 +47,7 @@ function nextToggles(toggles, tr, { state, pairs, moved, caretLines }) {
       inline: toggles.inline.map(changes),
       pairs,
       folds: toggles.folds.map((fold) => ({ from: changes.mapPos(fold.from, -1), to: changes.mapPos(fold.to, 1) })),
+      moved: true,
     };
   }
   return buildToggles(state, pairs, caretLines, movedChevrons(toggles, tr));
@@ -86,7 +87,9 @@ export function updateLivePreview(preview, tr) {
   const toggles = nextToggles(preview.toggles, tr, { state, pairs, moved: moved !== null, caretLines });
   const layers = {};
   for (const name of LAYERS) layers[name] = preview.layers[name].map(tr.changes);
-  const regions = changedRegions(tr, { caretLines, oldFolds: preview.toggles.folds, newFolds: toggles.folds, parsedFrom });
+  // Toggles kept or moved with the text fold what they folded before.
+  const foldsKept = toggles === preview.toggles || toggles.moved;
+  const regions = changedRegions(tr, { caretLines, oldFolds: foldsKept ? null : preview.toggles.folds, newFolds: toggles.folds, parsedFrom });
   for (const region of regions) {
     const from = Math.max(region.from, first);
     if (from > region.to) continue;

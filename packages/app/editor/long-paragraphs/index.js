@@ -9,7 +9,7 @@
 // that its time grows with the square of the number of links in a paragraph; parsed in pieces the
 // work stays proportional to the text.
 import { NodeType, Tree } from '@lezer/common';
-import { chunkParser } from './chunk-parser.js';
+import { pieceParser } from './piece-parser.js';
 import { endsClean } from './clean-end.js';
 import { PieceCache } from './piece-cache.js';
 
@@ -72,7 +72,7 @@ function plainContainers(cx) {
  * nested-language wrappers. `minLength` and `shortest` (the shortest piece) exist for tests.
  */
 export function longParagraphs(inlineParser, { minLength = LONG_PARAGRAPH_LENGTH, shortest = SHORTEST_PIECE } = {}) {
-  const pieces = chunkParser(inlineParser);
+  const pieces = pieceParser(inlineParser);
   const cache = new PieceCache(CACHE_CHARACTERS);
   const longPiece = Math.max(shortest, LONG_PIECE * (shortest / SHORTEST_PIECE));
   const longestPiece = Math.max(longPiece, LONGEST_PIECE * (shortest / SHORTEST_PIECE));

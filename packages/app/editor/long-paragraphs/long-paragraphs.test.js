@@ -4,6 +4,7 @@ import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
 import { noteMarkdown, noteSyntaxParser } from '../markdown-language.js';
 import { longParagraphs } from './index.js';
+import { syntaxNodes as nodes } from '../syntax-nodes.fixture.js';
 
 // Pieces of inline Markdown, among them every construct that reaches past a space or a line
 // break: emphasis runs, link and image brackets, code spans, HTML, link titles and labels.
@@ -108,16 +109,6 @@ function paragraph(next, length) {
   return text.replace(/\n\s*\n/g, '\n').replace(/\n(?=[#>\-+*=|`~<\d])/g, '\nx');
 }
 
-function nodes(tree) {
-  const out = [];
-  tree.iterate({
-    enter(node) {
-      out.push(`${node.name} ${node.from}-${node.to}`);
-    },
-  });
-  return out;
-}
-
 const SHORTEST = [4, 16, 64];
 const piecewise = SHORTEST.map((shortest) => noteSyntaxParser.configure(longParagraphs(noteSyntaxParser, { minLength: 32, shortest })));
 
@@ -132,6 +123,16 @@ describe('long paragraphs parsed in pieces', () => {
   it.each(Array.from({ length: 40 }, (_, i) => i + 1))('give the same tree as one parse for mixed text (seed %i)', (seed) => {
     const next = random(seed);
     const doc = ['# Titre', '', paragraph(next, 3000), '', '- ' + paragraph(next, 800), '', '> ' + paragraph(next, 300), '', paragraph(next, 2000)].join('\n');
+    const expected = nodes(noteSyntaxParser.parse(doc));
+    for (const parser of piecewise) expect(nodes(parser.parse(doc))).toEqual(expected);
+  });
+
+  it.each(Array.from({ length: 20 }, (_, i) => i + 1))('give the same tree as one parse for a soup of syntax characters (seed %i)', (seed) => {
+    const next = random(seed);
+    const SOUP = 'ab c d[]()*_~`<>!\\&:^"\' \n#/.@wh';
+    let doc = 'x';
+    while (doc.length < 3000) doc += SOUP[Math.floor(next() * SOUP.length)];
+    doc = doc.replace(/\n\s*\n/g, '\n').replace(/\n(?=[#>\-+*=|`~<\d\s])/g, '\nx');
     const expected = nodes(noteSyntaxParser.parse(doc));
     for (const parser of piecewise) expect(nodes(parser.parse(doc))).toEqual(expected);
   });

@@ -1,9 +1,9 @@
 // The parsed pieces of long paragraphs, found again by the text they start with.
 
-/** The characters of a piece's start by which it is looked up. */
-const KEY_LENGTH = 64;
-/** Versions of pieces kept under one start (a piece typed into keeps its start). */
-const VERSIONS = 8;
+/** The characters of a piece's start by which it is looked up: enough to tell apart pieces of repetitive text. */
+const KEY_LENGTH = 256;
+/** Pieces kept under one start (a piece typed into keeps its start). */
+const VERSIONS = 16;
 
 /** A copy of a string that holds no reference to the larger string it may have been sliced from. */
 function detached(text) {

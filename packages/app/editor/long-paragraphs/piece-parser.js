@@ -1,13 +1,13 @@
 // Parses a piece of a paragraph's text on its own, into the syntax trees of its inline content.
 
-const WHOLE_TEXT = 'LongParagraphChunk';
+const WHOLE_TEXT = 'LongParagraphPiece';
 
 /**
  * A parser of inline pieces built on `inlineParser`, a Markdown parser with the same inline
  * syntax as the editor's but without its nested-language wrappers (they act on whole documents).
  * `parse(text)` answers the paragraph node of the text, parsed as one paragraph from position 0.
  */
-export function chunkParser(inlineParser) {
+export function pieceParser(inlineParser) {
   let pending = '';
   const parser = inlineParser.configure({
     parseBlock: [
