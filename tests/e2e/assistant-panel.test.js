@@ -2,8 +2,8 @@
 // server to a local peer speaking the OpenAI-compatible chat wire format.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { aiSettingsScript, gate, startAiPeer, streamOpenAi } from './support/ai-peers.js';
-import { launchBrowser } from './support/browser.js';
+import { aiSettingsScript, gate, streamOpenAi } from './support/ai-peers.js';
+import { localAssistant, startAiPage, stopAiPage } from './support/ai-page.js';
 import { importNotes, openWithPalette } from './support/notes.js';
 import { exportedMarkdown, focusEditorEnd, openNewNote } from './support/note-editor.js';
 
@@ -13,18 +13,13 @@ let browser;
 let peer;
 
 before(async () => {
-  peer = await startAiPeer(() => {});
-  browser = await launchBrowser();
+  ({ peer, browser } = await startAiPage());
 });
-after(async () => {
-  await browser?.close();
-  await peer?.close();
-});
+after(() => stopAiPage({ peer, browser }));
 
 /** An app whose assistant is set to the peer as a local provider. */
 async function openAssistantApp() {
-  const settings = { enabled: true, bubble: true, provider: 'local', baseUrl: `${peer.url}/v1`, model: MODEL };
-  const app = await browser.openApp({ init: [aiSettingsScript(settings)] });
+  const app = await browser.openApp({ init: [aiSettingsScript(localAssistant(peer, MODEL))] });
   return { app, page: app.page };
 }
 

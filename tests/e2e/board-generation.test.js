@@ -3,8 +3,8 @@
 // board in pieces.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { aiSettingsScript, gate, startAiPeer, streamOpenAi } from './support/ai-peers.js';
-import { launchBrowser } from './support/browser.js';
+import { aiSettingsScript, gate, streamOpenAi } from './support/ai-peers.js';
+import { localAssistant, startAiPage, stopAiPage } from './support/ai-page.js';
 import { selectView } from './support/frame.js';
 import { createBoard, openKanban, readBoard, waitForBoard } from './support/kanban.js';
 
@@ -46,17 +46,12 @@ let browser;
 let peer;
 
 before(async () => {
-  peer = await startAiPeer(() => {});
-  browser = await launchBrowser();
+  ({ peer, browser } = await startAiPage());
 });
-after(async () => {
-  await browser?.close();
-  await peer?.close();
-});
+after(() => stopAiPage({ peer, browser }));
 
 async function openGeneratorApp({ configured = true } = {}) {
-  const settings = { enabled: true, bubble: true, provider: 'local', baseUrl: `${peer.url}/v1`, model: MODEL };
-  const app = await browser.openApp({ init: configured ? [aiSettingsScript(settings)] : [] });
+  const app = await browser.openApp({ init: configured ? [aiSettingsScript(localAssistant(peer, MODEL))] : [] });
   await openKanban(app.page);
   return app;
 }

@@ -5,8 +5,7 @@ import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import * as Y from 'yjs';
 import { answerPreflight, corsHeaders } from '../../scripts/server/cors.js';
-import { startServer } from '../../scripts/server/server.js';
-import { freePort, makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { freePort, missingTools, startDesktop, stopDesktop } from './support/desktop-session.js';
 import { startSyncPeer, whenDoc } from './support/sync-peer.js';
 
 const missing = missingTools();
@@ -38,20 +37,10 @@ describe('desktop program syncing with the local server', { skip: missing ?? fal
   let served;
 
   before(async () => {
-    served = await startServer({ port: 0, account: ACCOUNT });
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-    app = await openProgram(driver);
+    ({ served, xvfb, home, driver, app } = await startDesktop({ server: { account: ACCOUNT } }));
   });
 
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove();
-    await served?.close();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home, served }));
 
   /** Stores the settings and the password as the settings dialog will, then starts the page again. */
   async function applyAtStart(url, { username = ACCOUNT.username, password = ACCOUNT.password } = {}) {

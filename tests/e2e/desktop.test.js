@@ -7,7 +7,7 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { makeHome, missingTools, openProgram, SINGLE_INSTANCE_SOCKET, startDriver, startXvfb } from './support/desktop-session.js';
+import { missingTools, openProgram, SINGLE_INSTANCE_SOCKET, startDesktop, stopDesktop } from './support/desktop-session.js';
 
 const missing = missingTools();
 if (missing) console.log(`# desktop tests skipped: ${missing}`);
@@ -19,18 +19,10 @@ describe('desktop program', { skip: missing ?? false }, () => {
   let app;
 
   before(async () => {
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display, USER: 'camille', USERNAME: 'other', LOGNAME: 'third' });
-    app = await openProgram(driver);
+    ({ xvfb, home, driver, app } = await startDesktop({ env: { USER: 'camille', USERNAME: 'other', LOGNAME: 'third' } }));
   });
 
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home }));
 
   test('opens the window "main" titled "Orvanne Notes" at 1280 by 820, never below 720 by 480', async () => {
     const rect = await app.rect();

@@ -5,7 +5,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { missingTools, openProgram, startDesktop, stopDesktop } from './support/desktop-session.js';
 
 const missing = missingTools();
 if (missing) console.log(`# desktop tests skipped: ${missing}`);
@@ -25,17 +25,10 @@ describe('opened-file preview in the desktop program', { skip: missing ?? false 
   let app;
 
   before(async () => {
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
+    ({ xvfb, home, driver } = await startDesktop({ open: false }));
   });
 
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home }));
 
   test('a file on the command line shows as "Aperçu de a.md"; a second launch\'s relative name from its own folder replaces it', async () => {
     const file = join(home.home, 'a.md');

@@ -8,7 +8,7 @@ import { promisify } from 'node:util';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { missingTools, startDesktop, stopDesktop } from './support/desktop-session.js';
 
 const noXdotool = spawnSync('xdotool', ['-v']).status === 0 ? null : 'xdotool is missing';
 const missing = missingTools() ?? noXdotool;
@@ -42,19 +42,10 @@ describe('the PDF export in the desktop program', { skip: missing ?? false }, ()
   let app;
 
   before(async () => {
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-    app = await openProgram(driver);
-    await app.waitFor(async () => (await app.find('nav.left-rail')).length === 1, 'the frame');
+    ({ xvfb, home, driver, app } = await startDesktop({ frame: true }));
   });
 
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove?.();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home }));
 
   /** Starts the save of a small PDF through the native command, as the export does; resolves with its answer. */
   const startSave = (name, bytes) => app.invoke('save_pdf', { defaultName: name, data: bytes });

@@ -10,7 +10,7 @@ import WebSocket from 'ws';
 import * as Y from 'yjs';
 import { WebsocketProvider } from 'y-websocket';
 import { startServer } from '../../scripts/server/server.js';
-import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { missingTools, startDesktop, stopDesktop } from './support/desktop-session.js';
 
 const ACCOUNT = { username: 'ana', password: 'correct horse' };
 const DESKTOP_ORIGIN = 'orvanne://localhost';
@@ -432,19 +432,9 @@ describe('local server and the desktop program', { skip: missingDesktop ?? false
   let driver;
   let app;
   before(async () => {
-    running = await startServer({ port: 0, account: ACCOUNT });
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-    app = await openProgram(driver);
+    ({ served: running, xvfb, home, driver, app } = await startDesktop({ server: { account: ACCOUNT } }));
   });
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove();
-    await running?.close();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home, served: running }));
 
   it('lets the program’s page sign in across origins, read a refusal’s reason and open the room with its token', async () => {
     const signIn = (password) =>

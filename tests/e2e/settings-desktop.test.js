@@ -3,8 +3,7 @@
 // after a restart; the binary path of "Claude Code" offered.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { startServer } from '../../scripts/server/server.js';
-import { makeHome, missingTools, openProgram, startDriver, startXvfb } from './support/desktop-session.js';
+import { missingTools, openProgram, startDesktop, stopDesktop } from './support/desktop-session.js';
 
 const missing = missingTools();
 if (missing) console.log(`# desktop settings tests skipped: ${missing}`);
@@ -36,21 +35,10 @@ describe('the settings dialog in the desktop program', { skip: missing ?? false 
   let served;
 
   before(async () => {
-    served = await startServer({ port: 0, account: ACCOUNT });
-    xvfb = await startXvfb();
-    home = makeHome();
-    driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
-    app = await openProgram(driver);
-    await app.waitFor(async () => (await app.find('nav.left-rail')).length === 1, 'the frame');
+    ({ served, xvfb, home, driver, app } = await startDesktop({ server: { account: ACCOUNT }, frame: true }));
   });
 
-  after(async () => {
-    await app?.close();
-    await driver?.stop();
-    await xvfb?.stop();
-    home?.remove();
-    await served?.close();
-  });
+  after(() => stopDesktop({ app, driver, xvfb, home, served }));
 
   /** Runs `body` in the page with the helpers above; `body` may use `arguments[0]`. */
   const inPage = (body, arg = null) => app.execute(`${PAGE_HELPERS}\n${body}`, [arg]);

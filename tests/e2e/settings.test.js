@@ -4,8 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { startServer } from '../../scripts/server/server.js';
-import { answer, startAiPeer, streamOpenAi } from './support/ai-peers.js';
-import { DIST, launchBrowser } from './support/browser.js';
+import { answer, streamOpenAi } from './support/ai-peers.js';
+import { startAiPage, stopAiPage } from './support/ai-page.js';
+import { DIST } from './support/browser.js';
 import { installTestBridge } from './support/page-bridge.js';
 
 const ACCOUNT = { username: 'ana', password: 'mot de passe 1' };
@@ -25,13 +26,9 @@ let browser;
 let peer;
 
 before(async () => {
-  peer = await startAiPeer(() => {});
-  browser = await launchBrowser();
+  ({ peer, browser } = await startAiPage());
 });
-after(async () => {
-  await browser?.close();
-  await peer?.close();
-});
+after(() => stopAiPage({ peer, browser }));
 
 async function openSettings(page) {
   await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Réglages', exact: true }).click();

@@ -275,3 +275,40 @@ export async function openProgram(driver, args = []) {
   await waitFor(async () => (await session.execute('return document.readyState')) === 'complete', 'the page');
   return session;
 }
+
+/**
+ * An X server, a temporary HOME and a driver launching the program there with `env` added, and,
+ * unless `open` is false, the program opened with `args` (once its frame shows when `frame`);
+ * first, given `server` (its options), the local server on a free port. Answers
+ * { served, xvfb, home, driver, app }; what started is stopped again when a later step fails.
+ */
+export async function startDesktop({ env = {}, open = true, args = [], frame = false, server } = {}) {
+  const run = {};
+  try {
+    if (server) {
+      // Loaded only here: the other users of this module have no server to start.
+      const { startServer } = await import('../../../scripts/server/server.js');
+      run.served = await startServer({ port: 0, ...server });
+    }
+    run.xvfb = await startXvfb();
+    run.home = makeHome();
+    run.driver = await startDriver({ ...run.home.env, DISPLAY: run.xvfb.display, ...env });
+    if (open) {
+      run.app = await openProgram(run.driver, args);
+      if (frame) await run.app.waitFor(async () => (await run.app.find('nav.left-rail')).length === 1, 'the frame');
+    }
+    return run;
+  } catch (error) {
+    await stopDesktop(run);
+    throw error;
+  }
+}
+
+/** Ends what `startDesktop` started (with the program the test has open now), the last first. */
+export async function stopDesktop({ app, driver, xvfb, home, served } = {}) {
+  await app?.close();
+  await driver?.stop();
+  await xvfb?.stop();
+  home?.remove();
+  await served?.close();
+}
