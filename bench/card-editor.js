@@ -61,7 +61,8 @@ async function session(browser, columns, perColumn) {
   const card = page.locator('.kanban-card', { has: page.locator('.kanban-card-title', { hasText: new RegExp(`^${EDITED_CARD}$`) }) });
   await card.waitFor({ timeout: 120000 });
   await settled(page);
-  await card.locator('.kanban-card-title').click();
+  // Dispatched, not clicked: the indicators' chart of 50 columns leaves the cards below the fold.
+  await card.locator('.kanban-card-title').dispatchEvent('click');
   const editor = page.getByRole('dialog', { name: 'Modifier la carte' });
   await editor.waitFor();
   await settled(page, 500);

@@ -255,22 +255,71 @@ function seenBefore(seen, id) {
 }
 
 /**
- * A plain snapshot of a board, or null. A card or column id seen before in the board (two devices
- * moving it at once leave two copies) shows only its first copy.
+ * Per board map: the snapshot last given, the column copies it was made of, and how many times each
+ * card id occurs among them, kept up to date from the columns that changed, so that a change reads
+ * again only its own column and not every card of the board.
+ */
+const boardSnapshots = new WeakMap();
+
+function countCards(state, copy, step) {
+  for (const card of copy.cards) {
+    if (card.id === '') continue;
+    const before = state.idCounts.get(card.id) ?? 0;
+    const after = before + step;
+    if (after === 0) state.idCounts.delete(card.id);
+    else state.idCounts.set(card.id, after);
+    if (before < 2 && after >= 2) state.sharedIds += 1;
+    else if (before >= 2 && after < 2) state.sharedIds -= 1;
+  }
+}
+
+/** The column copies of a board, the first column of each id only. */
+function columnCopies(board) {
+  const seenColumns = new Set();
+  const copies = [];
+  for (const column of boardColumns(board)?.toArray() ?? []) {
+    if (column instanceof Y.Map && !seenBefore(seenColumns, readRecordId(column))) copies.push(copyOf(column, freezeColumn));
+  }
+  return copies;
+}
+
+/** The columns to show: each card id only in its first copy, read through every card only when some id occurs twice. */
+function firstCardCopies(copies, sharedIds) {
+  if (sharedIds === 0) return copies;
+  const seenCards = new Set();
+  return copies.map((copy) => {
+    const firstCopies = copy.cards.filter((card) => !seenBefore(seenCards, card.id));
+    return firstCopies.length === copy.cards.length ? copy : Object.freeze({ ...copy, cards: Object.freeze(firstCopies) });
+  });
+}
+
+const sameList = (a, b) => a.length === b.length && a.every((item, index) => item === b[index]);
+
+/**
+ * A plain snapshot of a board, or null; the same frozen object while nothing in the board changed.
+ * A card or column id seen before in the board (two devices moving it at once leave two copies)
+ * shows only its first copy.
  */
 export function getBoard(boardId) {
   const board = boardMap(boardId);
   if (!board) return null;
-  const seenColumns = new Set();
-  const seenCards = new Set();
-  const columns = [];
-  for (const column of boardColumns(board)?.toArray() ?? []) {
-    if (!(column instanceof Y.Map) || seenBefore(seenColumns, readRecordId(column))) continue;
-    const copy = copyOf(column, freezeColumn);
-    const firstCopies = copy.cards.filter((card) => !seenBefore(seenCards, card.id));
-    columns.push(firstCopies.length === copy.cards.length ? copy : { ...copy, cards: firstCopies });
+  const name = asString(board.get('name'));
+  const createdAt = readTime(board.get('createdAt'));
+  const copies = columnCopies(board);
+  let state = boardSnapshots.get(board);
+  if (!state) {
+    state = { copies: [], idCounts: new Map(), sharedIds: 0, snapshot: null };
+    boardSnapshots.set(board, state);
   }
-  return { id: boardId, name: asString(board.get('name')), createdAt: readTime(board.get('createdAt')), columns };
+  const last = state.snapshot;
+  if (last && last.id === boardId && last.name === name && last.createdAt === createdAt && sameList(state.copies, copies)) return last;
+  const kept = new Set(copies);
+  const counted = new Set(state.copies);
+  for (const copy of state.copies) if (!kept.has(copy)) countCards(state, copy, -1);
+  for (const copy of copies) if (!counted.has(copy)) countCards(state, copy, 1);
+  state.copies = copies;
+  state.snapshot = Object.freeze({ id: boardId, name, createdAt, columns: Object.freeze(firstCardCopies(copies, state.sharedIds)) });
+  return state.snapshot;
 }
 
 /** Every board as {id, name, createdAt}, the oldest first. */

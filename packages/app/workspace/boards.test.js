@@ -301,6 +301,23 @@ describe('cards', () => {
   });
 });
 
+describe('snapshots', () => {
+  it('gives the same snapshot until the board changes, then new copies of the changed column only', () => {
+    const id = boardWith(['a', 'b'], ['c']);
+    const before = getBoard(id);
+    expect(getBoard(id)).toBe(before);
+    expect(Object.isFrozen(before) && Object.isFrozen(before.columns)).toBe(true);
+    updateCard(id, before.columns[0].id, before.columns[0].cards[1].id, { labels: [{ color: 'vert', text: 'ok' }] });
+    const after = getBoard(id);
+    expect(after).not.toBe(before);
+    expect(after.columns[1]).toBe(before.columns[1]);
+    expect(after.columns[0].cards[0]).toBe(before.columns[0].cards[0]);
+    expect(after.columns[0].cards[1].labels).toEqual([{ color: 'vert', text: 'ok' }]);
+    renameBoard(id, 'Autre');
+    expect(getBoard(id)).toMatchObject({ name: 'Autre', columns: after.columns });
+  });
+});
+
 describe('records from other devices', () => {
   /** A board stored with raw values, as another device could leave it. */
   function storeRawBoard(id, fields, columns) {
@@ -403,6 +420,23 @@ describe('two devices', () => {
     const copies = here.columns.flatMap((column) => column.cards).filter((c) => c.id === card.id);
     expect(copies).toHaveLength(1);
     expect(boardsMap.get(id).get('columns').toArray().reduce((n, column) => n + column.get('cards').length, 0)).toBe(3);
+  });
+
+  it('shows the other copy of a card moved on both devices once its first copy is deleted', async () => {
+    const other = await secondDevice();
+    const id = boardWith(['a', 'b'], [], []);
+    exchange(workspaceDoc, other.doc);
+    const [from, first, second] = getBoard(id).columns.map((column) => column.id);
+    const card = getBoard(id).columns[0].cards[0];
+    moveCard(id, from, card.id, first, 0);
+    other.boards.moveCard(id, from, card.id, second, 0);
+    exchange(workspaceDoc, other.doc);
+    const shownIn = () => getBoard(id).columns.map((column) => column.cards.filter((c) => c.id === card.id).length);
+    expect(shownIn()).toEqual([0, 1, 0]);
+    deleteCard(id, first, card.id);
+    expect(shownIn()).toEqual([0, 0, 1]);
+    moveCard(id, second, card.id, first, 0);
+    expect(shownIn()).toEqual([0, 1, 0]);
   });
 
   it('shows a column moved on both devices at once only once', async () => {

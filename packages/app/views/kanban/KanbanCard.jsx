@@ -1,14 +1,12 @@
 /** One card of a column: its check box, labels, title, indicators and snippet. */
 import { memo } from 'react';
 import { boardColour } from '../../workspace/boards.js';
-import { plainExcerpt } from '../../workspace/excerpt.js';
 import { CheckIcon } from '../../ui/icons.jsx';
 import { isDueSoon, isOverdue } from './card-dates.js';
 import { startAttributeDrag } from './drag-state.js';
 import { KanbanCardMeta } from './KanbanCardMeta.jsx';
-import { checklistProgress } from './subtasks.js';
+import { cardSummary } from './card-summary.js';
 
-const SNIPPET_LENGTH = 120;
 const ADD_LABEL_HINT = "glisser sur une autre carte pour l'y ajouter";
 const UNKNOWN_LABEL_COLOUR = 'var(--fg-faint)';
 
@@ -22,7 +20,7 @@ function cardClass(card, attrDrop) {
 }
 
 function KanbanCardBody({ card, columnColour, attrDrop, handlers, colId }) {
-  const snippet = card.content.trim() !== '' && checklistProgress(card.content).total === 0 ? plainExcerpt(card.content, SNIPPET_LENGTH) : '';
+  const { snippet } = cardSummary(card);
   return (
     <article
       className={cardClass(card, attrDrop)}

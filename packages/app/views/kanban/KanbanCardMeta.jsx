@@ -3,14 +3,14 @@ import { getNote } from '../../workspace/store.js';
 import { CalendarIcon, CheckIcon, LinkIcon } from '../../ui/icons.jsx';
 import { formatShortDate, isOverdue } from './card-dates.js';
 import { startAttributeDrag } from './drag-state.js';
-import { checklistProgress } from './subtasks.js';
+import { cardSummary } from './card-summary.js';
 
 const COPY_DATE_HINT = 'glisser sur une autre carte pour copier la date';
 const LINK_NOTE_HINT = "glisser sur une autre carte pour l'y lier";
 
 export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
   const note = card.noteId ? getNote(card.noteId) : null;
-  const progress = checklistProgress(card.content);
+  const { progress } = cardSummary(card);
   const showNote = Boolean(note && onOpenNote);
   if (!card.due && progress.total === 0 && !showNote) return null;
   const overdue = isOverdue(card.due, card.done);

@@ -1,10 +1,11 @@
 /** The board's indicator strip: card counts by state, cards per column and progress. */
+import { memo } from 'react';
 import { boardColour } from '../../workspace/boards.js';
 import { CalendarIcon, CheckIcon, ClockIcon, KanbanIcon } from '../../ui/icons.jsx';
 import { BarChart } from '../widgets/BarChart.jsx';
 import { ProgressBar } from '../widgets/ProgressBar.jsx';
 import { StatTile } from '../widgets/StatTile.jsx';
-import { cardStats, columnStats } from './board-stats.js';
+import { cardStats } from './board-stats.js';
 import { todayYmd } from './card-dates.js';
 
 // Per column copy, for the day it was counted on: an unchanged column keeps its copy of the board.
@@ -30,9 +31,15 @@ function boardStats(columns) {
   return total;
 }
 
+const sameBars = (a, b) =>
+  a.length === b.length && a.every((bar, i) => bar.label === b[i].label && bar.value === b[i].value && bar.color === b[i].color);
+
+/** The bars of cards per column, drawn again only when a title, count or colour changed (not on a card edit). */
+const ColumnBars = memo(BarChart, (before, after) => sameBars(before.items, after.items));
+
 export function KanbanIndicators({ board }) {
   const stats = boardStats(board.columns);
-  const bars = columnStats(board.columns).map((column) => ({ label: column.title, value: column.count, color: boardColour(column.color) }));
+  const bars = board.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
   return (
     <section className="kanban-kpi" aria-label="Indicateurs">
       <div className="kpi-tiles">
@@ -45,7 +52,7 @@ export function KanbanIndicators({ board }) {
       <div className="kpi-charts">
         <div className="kpi-card">
           <div className="kpi-card-title">Cartes par colonne</div>
-          <BarChart items={bars} />
+          <ColumnBars items={bars} />
         </div>
         <div className="kpi-card">
           <div className="kpi-card-title">Avancement</div>
