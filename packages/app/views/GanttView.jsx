@@ -7,6 +7,7 @@ import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates,
 import { printGantt } from './gantt/gantt-print.js';
 import { GanttAxis } from './gantt/GanttAxis.jsx';
 import { GanttRow } from './gantt/GanttRow.jsx';
+import { createLiveDates } from './gantt/live-dates.js';
 
 function GanttEmpty() {
   return (
@@ -23,21 +24,24 @@ function GanttEmpty() {
   );
 }
 
-/** Pointer handling of the bars: the drag lives in a ref, only the live dates re-render. */
+/** Pointer handling of the bars: the drag lives in a ref, only the dragged bar's row re-renders. */
 function useBarDrag() {
   const dragRef = useRef(null);
-  const [live, setLive] = useState(null);
+  const [live] = useState(createLiveDates);
 
-  const end = useCallback((write) => {
-    const drag = dragRef.current;
-    dragRef.current = null;
-    setLive(null);
-    if (!drag || !write) return;
-    // Only a travel that changed the dates writes; a plain click leaves the card as it is.
-    if (drag.start !== drag.origStart || drag.end !== drag.origEnd) {
-      updateCard(drag.boardId, drag.colId, drag.cardId, { start: drag.start, due: drag.end });
-    }
-  }, []);
+  const end = useCallback(
+    (write) => {
+      const drag = dragRef.current;
+      dragRef.current = null;
+      live.set(null);
+      if (!drag || !write) return;
+      // Only a travel that changed the dates writes; a plain click leaves the card as it is.
+      if (drag.start !== drag.origStart || drag.end !== drag.origEnd) {
+        updateCard(drag.boardId, drag.colId, drag.cardId, { start: drag.start, due: drag.end });
+      }
+    },
+    [live],
+  );
 
   const onBarPointer = useCallback(
     (event, item) => {
@@ -59,7 +63,7 @@ function useBarDrag() {
             startX: event.clientX,
             pointerId: event.pointerId,
           };
-          setLive({ cardId: item.card.id, start: item.start, end: item.end });
+          live.set({ cardId: item.card.id, start: item.start, end: item.end });
           bar.setPointerCapture?.(event.pointerId);
           event.preventDefault();
           return;
@@ -70,7 +74,7 @@ function useBarDrag() {
           if (dates.start === drag.start && dates.end === drag.end) return;
           drag.start = dates.start;
           drag.end = dates.end;
-          setLive({ cardId: drag.cardId, ...dates });
+          live.set({ cardId: drag.cardId, ...dates });
           return;
         }
         case 'pointerup':
@@ -81,7 +85,7 @@ function useBarDrag() {
           if (drag && event.pointerId === drag.pointerId) end(false);
       }
     },
-    [end],
+    [end, live],
   );
   return { live, onBarPointer };
 }
@@ -135,7 +139,7 @@ export function GanttView({ onOpenNote }) {
                 {separated && (index === 0 || items[index - 1].boardId !== item.boardId) && <div className="gantt-board-sep">{item.boardName}</div>}
                 <GanttRow
                   item={item}
-                  live={live && live.cardId === item.card.id ? live : null}
+                  live={live}
                   range={range}
                   onOpenNote={onOpenNote}
                   onBarPointer={onBarPointer}

@@ -31,6 +31,12 @@ export const TRUNCATED = `Le document dépasse ${PDF_MAX_PAGES} pages : seules l
 /** How long an image may take to load before it is left out like a broken one. */
 export const IMAGE_WAIT_MS = 10_000;
 const WHITE = '#ffffff';
+/**
+ * Pages are embedded as JPEG: jsPDF stores its bytes as they are, where a PNG is decoded and
+ * deflated again in script, which took most of an export's time. At this quality and twice the
+ * resolution the text stays sharp.
+ */
+const PAGE_IMAGE_QUALITY = 0.92;
 
 let libraries = null;
 
@@ -163,7 +169,7 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
         sliceContext.fillRect(0, 0, raster.width, rows);
         sliceContext.drawImage(raster, 0, sy, raster.width, rows, 0, 0, raster.width, rows);
         if (page > 0) pdf.addPage('a4', 'portrait');
-        pdf.addImage(sliceCanvas.toDataURL('image/png'), 'PNG', margin, margin, imageWidth, (bottom - top) * k, undefined, 'FAST');
+        pdf.addImage(sliceCanvas.toDataURL('image/jpeg', PAGE_IMAGE_QUALITY), 'JPEG', margin, margin, imageWidth, (bottom - top) * k);
         page += 1;
       }
       // Frees the band's pixels before the next one is drawn.

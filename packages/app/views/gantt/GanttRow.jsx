@@ -1,5 +1,5 @@
 /** One card of the timeline: its label and its bar. */
-import { memo } from 'react';
+import { memo, useCallback, useSyncExternalStore } from 'react';
 import { boardColour } from '../../workspace/boards.js';
 import { getNote } from '../../workspace/store.js';
 import { LinkIcon } from '../../ui/icons.jsx';
@@ -22,11 +22,13 @@ function GanttLabel({ card, onOpenNote }) {
 }
 
 /**
- * `live` holds the dates of this row's bar while it is dragged. `range` is {first, last, days};
- * the pointer handlers receive the event and the item.
+ * `live` is the store of the dragged bar's dates (see live-dates.js); this row reads only its own.
+ * `range` is {first, last, days}; the pointer handlers receive the event and the item.
  */
-export const GanttRow = memo(function GanttRow({ item, live, range, onOpenNote, onBarPointer }) {
+export const GanttRow = memo(function GanttRow({ item, live: liveDates, range, onOpenNote, onBarPointer }) {
   const { card } = item;
+  const subscribe = useCallback((listener) => liveDates.subscribe(card.id, listener), [liveDates, card.id]);
+  const live = useSyncExternalStore(subscribe, () => liveDates.of(card.id));
   const start = live ? live.start : item.start;
   const end = live ? live.end : item.end;
   const span = barSpan(start, end, range.first, range.last);
