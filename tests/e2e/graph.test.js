@@ -60,9 +60,22 @@ describe('the note graph', { concurrency: true }, () => {
 
     await page.getByRole('searchbox', { name: 'Filtrer les notes du graphe' }).fill(' PRO');
     assert.deepEqual(await classes(page, ['Projet', 'Plan', 'Budget']), ['node matched', 'node dimmed', 'node dimmed']);
-    assert.deepEqual(await page.locator('.graph-edges line').evaluateAll((lines) => [...new Set(lines.map((l) => l.getAttribute('class')))]), [
+    assert.deepEqual(await page.locator('.graph-edges path').evaluateAll((paths) => paths.map((p) => p.getAttribute('class'))), [
       'edge dimmed',
     ]);
+
+    await page.getByRole('searchbox', { name: 'Filtrer les notes du graphe' }).fill('');
+    const projet = await restingCentre(page, 'Projet');
+    await page.mouse.move(projet.x, projet.y);
+    await page.locator('.graph-edges path.highlighted').waitFor();
+    const segments = await page.locator('.graph-edges path').evaluateAll((paths) =>
+      paths.map((p) => [p.getAttribute('class'), p.getAttribute('d').match(/M/g).length]),
+    );
+    assert.deepEqual(segments, [
+      ['edge dimmed', 2],
+      ['edge highlighted', 3],
+    ]);
+    assert.deepEqual(await classes(page, ['Projet', 'Plan', 'Budget']), ['node hovered', 'node', 'node']);
     assert.deepEqual(app.errors, []);
     await app.close();
   });

@@ -4,7 +4,7 @@ import { useContentVersion, useTreeVersion } from '../workspace/hooks.js';
 import { GraphDrawing } from './graph/GraphDrawing.jsx';
 import { GraphToolbar } from './graph/GraphToolbar.jsx';
 import { GraphZoom } from './graph/GraphZoom.jsx';
-import { filterKey, hoverCircle } from './graph/graph-highlight.js';
+import { edgeGroups, filterKey, hoverCircle } from './graph/graph-highlight.js';
 import { useGraphPointer } from './graph/use-graph-pointer.js';
 import { useGraphSimulation } from './graph/use-graph-simulation.js';
 import { useGraphTransform } from './graph/use-graph-transform.js';
@@ -50,7 +50,7 @@ export function GraphView({ onOpenNote }) {
   const fitShown = useCallback(() => fit(layout.shownRef.current.nodes), [fit, layout.shownRef]);
   const scheduleFit = useAutomaticFit(fitShown);
   const pointer = useGraphPointer({ transform, simulationRef: layout.simulationRef, onOpenNote });
-  const { refresh } = layout;
+  const { redraw, refresh } = layout;
 
   // Before the paint, so that the first frame already holds the graph rather than the empty text.
   useLayoutEffect(() => {
@@ -70,6 +70,12 @@ export function GraphView({ onOpenNote }) {
   const shownHovered = hoveredId !== null && layout.shown.nodes.some((node) => node.id === hoveredId) ? hoveredId : null;
   const circle = useMemo(() => hoverCircle(shownHovered, layout.shown.links), [shownHovered, layout.shown.links]);
   const highlight = { hoveredId: shownHovered, circle, filter: filterKey(filter) };
+  const shownLinks = layout.shown.links;
+  const edges = useMemo(
+    () => edgeGroups(shownLinks, { hoveredId: shownHovered, circle, filter: filterKey(filter) }),
+    [shownLinks, shownHovered, circle, filter],
+  );
+  useLayoutEffect(() => redraw(edges), [redraw, edges]);
 
   return (
     <main className="main graph-page" aria-label="Graphe des connexions">
@@ -84,6 +90,7 @@ export function GraphView({ onOpenNote }) {
       {hasNodes ? (
         <GraphDrawing
           shown={layout.shown}
+          edges={edges}
           highlight={highlight}
           refs={{ svg: svgRef, zoom: zoomRef, nodes: layout.nodesRef, edges: layout.edgesRef }}
           onBackgroundDown={pointer.onBackgroundDown}

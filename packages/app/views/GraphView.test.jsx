@@ -113,4 +113,29 @@ describe('GraphView layout', () => {
     // Redrawn at once where it was: kept places, not a new layout from the centre.
     expect(placeOf(box, 'Projet')).toBe(settled);
   });
+
+  it('draws the links as one path per class, following the nodes, those of the hovered node on top', () => {
+    addNote('Projet', 'Voir [[Plan]]');
+    addNote('Plan');
+    addNote('Autre', '[[Seule]]');
+    addNote('Seule');
+    const box = show();
+    const node = (title) => [...box.querySelectorAll('.graph-nodes .node')].find((group) => group.textContent === title);
+    const paths = () => [...box.querySelectorAll('.graph-edges path')].map((path) => [path.getAttribute('class'), path.getAttribute('d').match(/M/g).length]);
+    expect(paths()).toEqual([['edge', 2]]);
+
+    runLayout(1_000);
+    const [x, y] = placeOf(box, 'Projet').match(/^translate\((.+),(.+)\)$/).slice(1).map(Number);
+    const start = box.querySelector('.graph-edges path').getAttribute('d').match(/^M(\S+) (\S+)L/).slice(1).map(Number);
+    expect(start[0]).toBeCloseTo(x, 1);
+    expect(start[1]).toBeCloseTo(y, 1);
+
+    act(() => node('Projet').dispatchEvent(new MouseEvent('mouseover', { bubbles: true })));
+    expect(paths()).toEqual([
+      ['edge dimmed', 1],
+      ['edge highlighted', 1],
+    ]);
+    act(() => node('Projet').dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: box })));
+    expect(paths()).toEqual([['edge', 2]]);
+  });
 });

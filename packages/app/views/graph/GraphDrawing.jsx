@@ -1,16 +1,16 @@
-/** The SVG drawing: one line per link, then one group per node with its circle and label. */
-import { edgeClass, nodeClass } from './graph-highlight.js';
+/** The SVG drawing: one path per group of links (`edgeGroups`), then one group per node with its circle and label. */
+import { nodeClass } from './graph-highlight.js';
 import { graphNodeRadius } from './graph-geometry.js';
 
 const LABEL_GAP = 15;
 
-export function GraphDrawing({ shown, highlight, refs, onBackgroundDown, onNodeDown, onHover }) {
+export function GraphDrawing({ shown, edges, highlight, refs, onBackgroundDown, onNodeDown, onHover }) {
   return (
     <svg ref={refs.svg} className="graph-svg" onPointerDown={onBackgroundDown}>
       <g ref={refs.zoom}>
         <g ref={refs.edges} className="graph-edges">
-          {shown.links.map((link) => (
-            <line key={`${link.source.id}>${link.target.id}`} className={edgeClass(link, highlight)} />
+          {edges.map((group) => (
+            <path key={group.key} className={group.name} />
           ))}
         </g>
         <g ref={refs.nodes} className="graph-nodes">

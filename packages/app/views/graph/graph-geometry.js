@@ -44,6 +44,20 @@ export function zoomTransform(transform, factor, px, py) {
   return { x: px - (px - transform.x) * scale, y: py - (py - transform.y) * scale, k };
 }
 
+/** Whether the labels are drawn at all at zoom `k`: not once fully faded, so they cost nothing then. */
+export function labelsShown(k) {
+  return labelOpacity(k) !== '0.00';
+}
+
+const tenth = (value) => (Number.isFinite(value) ? Math.round(value * 10) / 10 : 0);
+
+/** The path data drawing every link as a segment between its two nodes (a tenth of a px is plenty). */
+export function linksPath(links) {
+  let d = '';
+  for (const { source, target } of links) d += `M${tenth(source.x)} ${tenth(source.y)}L${tenth(target.x)} ${tenth(target.y)}`;
+  return d;
+}
+
 /** The labels' opacity at zoom `k`, as written to the style: hidden up to 0.35, full from 0.8. */
 export function labelOpacity(k) {
   return Math.min(1, Math.max(0, (k - 0.35) / 0.45)).toFixed(2);

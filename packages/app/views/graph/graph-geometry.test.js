@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fitTransform, graphNodeRadius, labelOpacity, zoomTransform } from './graph-geometry.js';
+import { fitTransform, graphNodeRadius, labelOpacity, labelsShown, linksPath, zoomTransform } from './graph-geometry.js';
 
 describe('graphNodeRadius', () => {
   it.each([
@@ -41,6 +41,25 @@ describe('labelOpacity', () => {
     [5, '1.00'],
   ])('at zoom %s is %s', (k, opacity) => {
     expect(labelOpacity(k)).toBe(opacity);
+  });
+
+  it.each([
+    [0.08, false],
+    [0.35, false],
+    [0.36, true],
+    [1, true],
+  ])('leaves the labels out at zoom %s only once faded: shown %s', (k, shown) => {
+    expect(labelsShown(k)).toBe(shown);
+  });
+});
+
+describe('linksPath', () => {
+  it('draws each link as a segment, a missing coordinate counting as 0', () => {
+    const a = { x: 1.04, y: -2.26 };
+    const b = { x: 10, y: Number.NaN };
+    const c = {};
+    expect(linksPath([{ source: a, target: b }, { source: b, target: c }])).toBe('M1 -2.3L10 0M10 0L0 0');
+    expect(linksPath([])).toBe('');
   });
 });
 

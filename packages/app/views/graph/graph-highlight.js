@@ -37,3 +37,24 @@ export function edgeClass(link, { hoveredId, filter }) {
   if (hoveredId !== null || filter !== '') return 'edge dimmed';
   return 'edge';
 }
+
+const EDGE_CLASSES = ['edge', 'edge dimmed', 'edge highlighted'];
+/** Links per path: thousands of lines would be styled and painted one by one, one huge path is slow to stroke. */
+export const EDGE_PATH_LINKS = 1000;
+
+/**
+ * The links gathered by class, each group drawn as one path: the non-empty groups in a fixed
+ * order, highlighted last so on top, a class with many links split into several groups.
+ */
+export function edgeGroups(links, highlight) {
+  const byClass = new Map(EDGE_CLASSES.map((name) => [name, []]));
+  for (const link of links) byClass.get(edgeClass(link, highlight)).push(link);
+  const groups = [];
+  for (const name of EDGE_CLASSES) {
+    const all = byClass.get(name);
+    for (let start = 0; start < all.length; start += EDGE_PATH_LINKS) {
+      groups.push({ key: `${name}:${start}`, name, links: all.slice(start, start + EDGE_PATH_LINKS) });
+    }
+  }
+  return groups;
+}

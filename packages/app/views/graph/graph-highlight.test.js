@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { SAMPLE_GRAPH } from './graph-fixture.js';
 import { simulationLinks, simulationNodes } from './graph-data.js';
-import { edgeClass, hoverCircle, nodeClass } from './graph-highlight.js';
+import { EDGE_PATH_LINKS, edgeClass, edgeGroups, hoverCircle, nodeClass } from './graph-highlight.js';
 
 const graph = SAMPLE_GRAPH;
 
@@ -27,5 +27,40 @@ describe('highlighting', () => {
 
   it('marks nothing without hover or filter', () => {
     expect(classes(null, '')).toEqual({ nodes: ['node', 'node', 'node', 'node'], edges: ['edge'] });
+  });
+
+  it('gathers the links by class, the highlighted ones last and no empty group', () => {
+    const star = simulationNodes(
+      ['h', 'n1', 'n2', 'o1', 'o2'].map((id) => ({ id, title: id, links: 1 })),
+      new Map(),
+    );
+    const starLinks = simulationLinks(
+      [
+        { source: 'h', target: 'n1' },
+        { source: 'o1', target: 'o2' },
+        { source: 'n2', target: 'h' },
+      ],
+      star,
+    );
+    const groups = (hoveredId, filter) =>
+      edgeGroups(starLinks, { hoveredId, circle: hoverCircle(hoveredId, starLinks), filter }).map((group) => [
+        group.name,
+        group.links.map((link) => `${link.source.id}>${link.target.id}`),
+      ]);
+    expect(groups('h', '')).toEqual([
+      ['edge dimmed', ['o1>o2']],
+      ['edge highlighted', ['h>n1', 'n2>h']],
+    ]);
+    expect(groups(null, '')).toEqual([['edge', ['h>n1', 'o1>o2', 'n2>h']]]);
+    expect(groups(null, 'o')).toEqual([['edge dimmed', ['h>n1', 'o1>o2', 'n2>h']]]);
+    expect(edgeGroups([], { hoveredId: null, circle: null, filter: '' })).toEqual([]);
+    const many = Array.from({ length: EDGE_PATH_LINKS * 2 + 1 }, () => starLinks[1]);
+    const split = edgeGroups(many, { hoveredId: null, circle: null, filter: '' });
+    expect(split.map((group) => [group.name, group.links.length])).toEqual([
+      ['edge', EDGE_PATH_LINKS],
+      ['edge', EDGE_PATH_LINKS],
+      ['edge', 1],
+    ]);
+    expect(new Set(split.map((group) => group.key)).size).toBe(3);
   });
 });

@@ -1,12 +1,13 @@
 /**
  * The force layout of the graph: one simulation per mount, refreshed from the link graph, its
- * positions written straight onto the drawing's elements on every tick.
+ * positions written straight onto the drawing's elements on every tick (the timer ticks once per
+ * animation frame): a transform per node group and one path per group of links.
  */
 import { forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY } from 'd3-force';
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { linkGraph } from '../../workspace/links.js';
 import { graphSignature, shownNodes, simulationLinks, simulationNodes } from './graph-data.js';
-import { graphNodeRadius } from './graph-geometry.js';
+import { graphNodeRadius, linksPath } from './graph-geometry.js';
 
 const EMPTY = Object.freeze({ nodes: [], links: [] });
 const FIRST_ALPHA = 1;
@@ -39,23 +40,10 @@ function placeNode(group, x, y) {
   list.getItem(0).setTranslate(x, y);
 }
 
-function placeLine(line, x1, y1, x2, y2) {
-  if (!line.x1?.baseVal) {
-    line.setAttribute('x1', x1);
-    line.setAttribute('y1', y1);
-    line.setAttribute('x2', x2);
-    line.setAttribute('y2', y2);
-    return;
-  }
-  line.x1.baseVal.value = x1;
-  line.y1.baseVal.value = y1;
-  line.x2.baseVal.value = x2;
-  line.y2.baseVal.value = y2;
-}
-
 /**
  * `shown` is what to render; `nodesRef` and `edgesRef` go on the groups holding the node groups
- * and the lines; `refresh(showIsolated)` reads the links and reports whether the shown data changed.
+ * and the link paths; `redraw(edgeGroups)` places everything once the drawing rendered those groups
+ * (see `edgeGroups`); `refresh(showIsolated)` reads the links and reports whether the shown data changed.
  */
 export function useGraphSimulation() {
   const [shown, setShown] = useState(EMPTY);
@@ -65,6 +53,7 @@ export function useGraphSimulation() {
   const nodesRef = useRef(null);
   const edgesRef = useRef(null);
   const elementsRef = useRef({ nodes: [], edges: [] });
+  const edgeGroupsRef = useRef([]);
 
   const draw = useCallback(() => {
     const { nodes, links } = shownRef.current;
@@ -72,11 +61,9 @@ export function useGraphSimulation() {
     for (let i = 0; i < nodes.length; i += 1) {
       if (elements.nodes[i]) placeNode(elements.nodes[i], at(nodes[i].x), at(nodes[i].y));
     }
-    for (let i = 0; i < links.length; i += 1) {
-      const line = elements.edges[i];
-      if (!line) continue;
-      const { source, target } = links[i];
-      placeLine(line, at(source.x), at(source.y), at(target.x), at(target.y));
+    const groups = edgeGroupsRef.current;
+    for (let i = 0; i < groups.length; i += 1) {
+      if (elements.edges[i]) elements.edges[i].setAttribute('d', linksPath(groups[i].links));
     }
   }, []);
 
@@ -90,14 +77,18 @@ export function useGraphSimulation() {
     };
   }, [draw]);
 
-  // New elements get their places before they are painted.
-  useLayoutEffect(() => {
-    elementsRef.current = {
-      nodes: nodesRef.current ? [...nodesRef.current.children] : [],
-      edges: edgesRef.current ? [...edgesRef.current.children] : [],
-    };
-    draw();
-  }, [shown, draw]);
+  // Called from a layout effect, so that new elements get their places before they are painted.
+  const redraw = useCallback(
+    (edgeGroups) => {
+      edgeGroupsRef.current = edgeGroups;
+      elementsRef.current = {
+        nodes: nodesRef.current ? [...nodesRef.current.children] : [],
+        edges: edgesRef.current ? [...edgesRef.current.children] : [],
+      };
+      draw();
+    },
+    [draw],
+  );
 
   const refresh = useCallback((showIsolated) => {
     const simulation = simulationRef.current;
@@ -118,5 +109,5 @@ export function useGraphSimulation() {
     return true;
   }, []);
 
-  return { shown, shownRef, simulationRef, nodesRef, edgesRef, refresh };
+  return { shown, shownRef, simulationRef, nodesRef, edgesRef, redraw, refresh };
 }

@@ -1,6 +1,6 @@
 /** The pan and zoom of the graph drawing, written onto the zoom group without re-rendering. */
 import { useCallback, useRef } from 'react';
-import { fitTransform, labelOpacity, zoomTransform } from './graph-geometry.js';
+import { fitTransform, labelOpacity, labelsShown, zoomTransform } from './graph-geometry.js';
 
 /** How far one wheel step zooms, per pixel of scroll. */
 const WHEEL_ZOOM_RATE = 0.0022;
@@ -21,6 +21,7 @@ export function useGraphTransform(svgRef, zoomRef) {
     const { x, y, k } = transformRef.current;
     group.setAttribute('transform', `translate(${x},${y}) scale(${k})`);
     group.style.setProperty('--graph-label-opacity', labelOpacity(k));
+    group.classList.toggle('graph-labels-hidden', !labelsShown(k));
   }, [zoomRef]);
 
   const place = useCallback(
