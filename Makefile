@@ -73,7 +73,7 @@ test-native:
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
 test-e2e:
-	node --test --test-concurrency=4 tests/e2e/
+	node --test --test-concurrency=3 tests/e2e/
 
 BENCHES := startup typing import search mirror editor editor-tools desktop sync ai history kanban card-editor pdf-gantt dashboard graph
 

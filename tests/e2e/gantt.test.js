@@ -51,8 +51,8 @@ describe('the Gantt timeline', { concurrency: true }, () => {
     const { page } = app;
     await selectView(page, 'Diagramme de Gantt');
     await bar(page, 'Textes').waitFor();
-    assert.deepEqual(await page.locator('.gantt-board-sep').allInnerTexts(), ['<i>Lancement</i>', 'Suivi']);
-    assert.deepEqual(await page.locator('.gantt-bar-label').allInnerTexts(), ['Maquettes <b>v2</b>', 'Textes', 'Revue']);
+    assert.deepEqual(await page.locator('.gantt-board-sep').allTextContents(), ['<i>Lancement</i>', 'Suivi']);
+    assert.deepEqual(await page.locator('.gantt-bar-label').allTextContents(), ['Maquettes <b>v2</b>', 'Textes', 'Revue']);
     // From 3 March (two days before the first date) to 19 March (three after the last).
     assert.equal(await page.locator('.gantt-axis .gantt-day').count(), 17);
     assert.equal(await page.locator('.gantt-day.today .gantt-daynum').innerText(), '10');
