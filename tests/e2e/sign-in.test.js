@@ -7,7 +7,8 @@ import { startAuthPeer } from './support/auth-peer.js';
 const ACCOUNT = { username: 'ana', password: 'mot de passe 1' };
 const FOOT = 'Suite Orvanne Homelab · vos notes, chiffrées chez vous.';
 
-describe('web sign-in gate', { concurrency: true }, () => {
+// One after another: the pages share a cookie jar, and cookies do not tell the servers' ports apart.
+describe('web sign-in gate', () => {
   let browser;
   before(async () => {
     browser = await launchBrowser();
