@@ -13,13 +13,13 @@ const UNCONFIGURED =
   "L'assistant IA n'est pas configuré. Il est optionnel (modèle local ou clé personnelle) et se règle dans Réglages → Intelligence artificielle.";
 const INPUT_ROWS = 7;
 
-/** Stores the spec; a board deleted during the run gets the result as a new board instead of losing it. */
-function storeSpec(spec, mode, activeBoardId) {
+/** Stores the generated board: its columns go after the current board's, or into a new board when that one was deleted during the run. */
+function storeGeneratedBoard(generated, mode, activeBoardId) {
   if (mode === 'append' && activeBoardId && getBoard(activeBoardId)) {
-    appendColumnsFromSpec(activeBoardId, spec.columns);
+    appendColumnsFromSpec(activeBoardId, generated.columns);
     return activeBoardId;
   }
-  return createBoardFromSpec(spec);
+  return createBoardFromSpec(generated);
 }
 
 function Unconfigured({ onOpenSettings }) {
@@ -73,9 +73,9 @@ export function KanbanAiDialog({ activeBoardId, onCreated, onClose, onOpenSettin
     setError(null);
     setReceived('');
     try {
-      const spec = await generateBoardFromText(text, { signal: controller.signal, onChunk: (piece) => setReceived((so) => so + piece) });
+      const generated = await generateBoardFromText(text, { signal: controller.signal, onChunk: (piece) => setReceived((so) => so + piece) });
       if (controller.signal.aborted) return;
-      onCreated?.(storeSpec(spec, mode, activeBoardId));
+      onCreated?.(storeGeneratedBoard(generated, mode, activeBoardId));
       onClose?.();
     } catch (err) {
       if (!controller.signal.aborted) setError(typeof err?.message === 'string' && err.message ? err.message : String(err));
