@@ -73,10 +73,19 @@ async function main() {
     const keyToPaint = [];
     const keyToMenu = [];
     const plainKeys = [];
-    for (let i = 0; i < SLASH_ROUNDS; i += 1) {
-      for (const key of ['a', 'b', 'c']) await page.keyboard.press(key);
-      for (let d = 0; d < 3; d += 1) await page.keyboard.press('Backspace');
-      plainKeys.push(...(await page.evaluate(() => window.bench.samples())).keyToPaint);
+    // Keys pressed back to back (each waits for the one before it), then one at a time as a
+    // typist's keys arrive, each after the frame of the one before.
+    const burstKeys = [];
+    const press = async (key, paced) => {
+      await page.keyboard.press(key);
+      if (paced) await page.evaluate(() => window.bench.painted());
+    };
+    for (const paced of [false, true]) {
+      for (let i = 0; i < SLASH_ROUNDS; i += 1) {
+        for (const key of ['a', 'b', 'c', 'Backspace', 'Backspace', 'Backspace']) await press(key, paced);
+        if (!paced) await page.evaluate(() => window.bench.painted());
+        (paced ? plainKeys : burstKeys).push(...(await page.evaluate(() => window.bench.samples())).keyToPaint);
+      }
     }
     for (let i = 0; i < SLASH_ROUNDS; i += 1) {
       await page.keyboard.press('Enter');
@@ -97,6 +106,7 @@ async function main() {
     console.log(row('block handle: pointer move, handler', moves.map((m) => m[0])));
     console.log(row('block handle: pointer move to painted frame', moves.map((m) => m[1]), false));
     console.log(row('slash menu: source with the query "tit"', source));
+    console.log(row('six keys back to back, each to painted frame', burstKeys, false));
     console.log(row('a keystroke without menu, to painted frame', plainKeys, false));
     console.log(row('slash menu: "/tit" key to painted frame', keyToPaint, false));
     console.log(row('slash menu: key to the new list shown (+100 ms)', keyToMenu, false));

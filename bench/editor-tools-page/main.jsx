@@ -15,13 +15,14 @@ let view = null;
 let keyAt = -1;
 const keyToPaint = [];
 const keyToMenu = [];
+let lastPaint = Promise.resolve();
 
 window.addEventListener(
   'keydown',
   (event) => {
     keyAt = event.timeStamp;
     const start = keyAt;
-    afterPaint().then((end) => keyToPaint.push(end - start));
+    lastPaint = afterPaint().then((end) => keyToPaint.push(end - start));
   },
   true,
 );
@@ -75,6 +76,8 @@ window.bench = {
     return times;
   },
   focus: () => view.focus(),
+  /** Resolves once the frame after the last key has been painted. */
+  painted: () => lastPaint.then(() => undefined),
   samples: () => ({ keyToPaint: keyToPaint.splice(0), keyToMenu: keyToMenu.splice(0) }),
   menuLabels: () => [...host.querySelectorAll('.cm-tooltip-autocomplete .cm-completionLabel')].map((e) => e.textContent),
 };

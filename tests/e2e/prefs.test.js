@@ -111,10 +111,14 @@ describe('appearance preferences', () => {
     const app = await browser.openApp();
     try {
       const theme = () => app.page.evaluate(() => document.documentElement.dataset.theme);
+      // Media-query change events are dispatched while the page renders: keep it in front,
+      // and poll on a timer rather than on animation frames.
+      await app.page.bringToFront();
+      const polling = { polling: 100 };
       await app.page.emulateMedia({ colorScheme: 'dark' });
-      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark', null, polling);
       await app.page.emulateMedia({ colorScheme: 'light' });
-      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'light', null, polling);
       assert.equal(await theme(), 'light');
     } finally {
       await app.close();
