@@ -133,11 +133,11 @@ describe('appearance preferences', () => {
         if (!request.url().startsWith(app.url) && !request.url().startsWith('data:')) foreign.push(request.url());
       });
       const loaded = await app.page.evaluate(async () => {
-        const fonts = ['400 16px "JetBrains Mono"', '500 16px "JetBrains Mono"', '600 16px "JetBrains Mono"', '900 16px "Archivo"'];
+        const fonts = ['400 16px "JetBrains Mono"', '500 16px "JetBrains Mono"', '600 16px "JetBrains Mono"', '900 expanded 16px "Archivo Variable"', '100 condensed 16px "Archivo Variable"'];
         const faces = await Promise.all(fonts.map((font) => document.fonts.load(font, 'Orvanne é')));
         return faces.map((loadedFaces) => loadedFaces.length > 0);
       });
-      assert.deepEqual(loaded, [true, true, true, true]);
+      assert.deepEqual(loaded, [true, true, true, true, true]);
       assert.deepEqual(foreign, []);
     } finally {
       await app.close();
