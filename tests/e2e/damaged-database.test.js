@@ -2,6 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
 import { sidebarNote } from './support/frame.js';
+import { storeUpdate } from './support/foreign-notes.js';
 import { exportedMarkdown, focusEditorEnd, openNewNote } from './support/note-editor.js';
 
 const NOTICE = 'Historique local partiellement illisible';
@@ -36,24 +37,6 @@ function storedRecords() {
   });
 }
 
-/** Runs in the page: adds one record that is no document update to the workspace's "updates" store. */
-function addDamagedRecord(bytes) {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('orvanne-notes-workspace');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const db = request.result;
-      const tx = db.transaction('updates', 'readwrite');
-      tx.objectStore('updates').add(new Uint8Array(bytes));
-      tx.oncomplete = () => {
-        db.close();
-        resolve();
-      };
-      tx.onabort = () => reject(tx.error);
-    };
-  });
-}
-
 const isDamaged = (record) => record.length === DAMAGED.length && record.every((b, i) => b === DAMAGED[i]);
 
 describe('a damaged local database', () => {
@@ -70,7 +53,8 @@ describe('a damaged local database', () => {
     await focusEditorEnd(page);
     await page.keyboard.type('Première ligne');
     await page.evaluate(storedRecords);
-    await page.evaluate(addDamagedRecord, DAMAGED);
+    // A record that is no document update, stored where the updates go.
+    await page.evaluate(storeUpdate, DAMAGED);
     await page.keyboard.type(' puis la suite');
     const records = await page.evaluate(storedRecords);
     assert.ok(records.findIndex(isDamaged) < records.length - 1, 'edits were stored after the damaged record');

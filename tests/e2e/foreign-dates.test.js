@@ -1,43 +1,11 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import * as Y from 'yjs';
 import { launchBrowser } from './support/browser.js';
 import { sidebarNote } from './support/frame.js';
+import { foreignNoteUpdate, storeUpdate } from './support/foreign-notes.js';
 
 const NOTE_ID = '0f0e0d0c-0b0a-4909-8807-060504030201';
 const TITLE = "Venue d'ailleurs";
-
-/** A document update as another device would send it: one note whose dates are no dates. */
-function foreignNoteUpdate({ createdAt, updatedAt }) {
-  const doc = new Y.Doc();
-  doc.transact(() => {
-    const note = new Y.Map();
-    doc.getMap('notes').set(NOTE_ID, note);
-    for (const [key, value] of Object.entries({ id: NOTE_ID, title: TITLE, folderId: null, pinned: false, favorite: false, archived: false, createdAt, updatedAt })) {
-      note.set(key, value);
-    }
-    doc.getMap('contents').set(NOTE_ID, new Y.Text('# Arrivée\n\nquatre mots en tout'));
-  });
-  return Array.from(Y.encodeStateAsUpdate(doc));
-}
-
-/** Runs in the page: stores one update in the workspace's database, as the sync would have. */
-function storeUpdate(bytes) {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('orvanne-notes-workspace');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const db = request.result;
-      const tx = db.transaction('updates', 'readwrite');
-      tx.objectStore('updates').add(new Uint8Array(bytes));
-      tx.oncomplete = () => {
-        db.close();
-        resolve();
-      };
-      tx.onabort = () => reject(tx.error);
-    };
-  });
-}
 
 describe('a note whose dates are out of range', { concurrency: true }, () => {
   let browser;
@@ -54,7 +22,7 @@ describe('a note whose dates are out of range', { concurrency: true }, () => {
       const app = await browser.openApp();
       const { page } = app;
       await sidebarNote(page, 'Bienvenue dans Orvanne Notes').waitFor();
-      await page.evaluate(storeUpdate, foreignNoteUpdate(dates));
+      await page.evaluate(storeUpdate, foreignNoteUpdate({ id: NOTE_ID, title: TITLE, text: '# Arrivée\n\nquatre mots en tout', ...dates }));
       // The note stays open in its tab with the panel, as after any earlier visit.
       await page.evaluate((id) => {
         localStorage.setItem('orvanne.view', 'notes');
