@@ -1,7 +1,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
-import { exportedMarkdown, focusEditorEnd, openNewNote } from './support/note-editor.js';
+import { exportedMarkdown, focusEditorEnd, openNewNote, tableCellCentre as cellCentre } from './support/note-editor.js';
 import { importNotes, openWithPalette } from './support/notes.js';
 
 const IMAGE_LINE_RE = /!\[([^\]]*)\]\(assets\/([0-9a-f]{8}-[0-9a-f]{3}\.(?:png|jpg|gif))\)/g;
@@ -57,17 +57,6 @@ const TABLE_NOTE = [
   'après',
 ].join('\n');
 
-/** The screen centre of the rendered table's cell at row r (header row 0) and column c. */
-function cellCentre(page, r, c) {
-  return page.locator('.editor-host .cm-lp-table table').evaluate(
-    (table, [row, column]) => {
-      const rect = table.rows[row].cells[column].getBoundingClientRect();
-      return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
-    },
-    [r, c],
-  );
-}
-
 /** The clipboard's first item as { plain, html }. */
 function readClipboard(page) {
   return page.evaluate(async () => {
@@ -77,7 +66,7 @@ function readClipboard(page) {
   });
 }
 
-describe('rendered tables in the editor', { concurrency: true }, () => {
+describe('rendered tables in the editor', () => {
   let browser;
   before(async () => {
     browser = await launchBrowser();

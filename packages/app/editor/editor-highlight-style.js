@@ -16,7 +16,8 @@ export const editorHighlightStyle = HighlightStyle.define([
   { tag: t.strikethrough, textDecoration: 'line-through', color: 'var(--fg-muted)' },
   { tag: t.link, color: 'var(--accent)' },
   { tag: t.url, color: 'var(--accent)', textDecoration: 'underline' },
-  { tag: t.monospace, fontFamily: 'var(--mono-font)', fontSize: '0.92em', color: 'var(--code-fg)' },
+  // Code text in its own colour, not the accent, so the syntax colours beside it stay readable.
+  { tag: t.monospace, fontFamily: 'var(--mono-font)', fontSize: '0.92em', color: 'var(--code-text)' },
   { tag: t.quote, color: 'var(--fg-muted)', fontStyle: 'italic' },
   { tag: t.list, color: 'var(--fg)' },
   { tag: [t.meta, t.processingInstruction], color: 'var(--fg-faint)' },

@@ -26,3 +26,14 @@ export async function exportedMarkdown(page) {
   ]);
   return fs.readFile(await download.path(), 'utf8');
 }
+
+/** The screen centre of the editor's rendered table cell at row r (header row 0) and column c. */
+export function tableCellCentre(page, r, c) {
+  return page.locator('.editor-host .cm-lp-table table').evaluate(
+    (table, [row, column]) => {
+      const rect = table.rows[row].cells[column].getBoundingClientRect();
+      return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+    },
+    [r, c],
+  );
+}
