@@ -16,7 +16,7 @@ WEB_DIST := packages/app/dist
 STAMPS := .make
 NODE_MIN_MAJOR := 20
 
-.PHONY: run run-web test test-layers test-unit test-native test-e2e bench deps web desktop clean
+.PHONY: run run-web test test-layers test-unit test-native test-e2e bench screenshots deps web desktop clean
 
 deps: $(STAMPS)/apt $(STAMPS)/npm
 
@@ -80,6 +80,12 @@ BENCHES := startup typing import search mirror editor editor-tools desktop sync 
 # Each benchmark prints its figures; none is a test.
 bench: web desktop
 	@for b in $(BENCHES); do echo "== $$b"; node bench/$$b.js || exit 1; done
+
+# Pictures of every screen of the built page (make web first), to be looked at, not a test:
+# make screenshots SHOTS=/some/folder DESKTOP=1
+SHOTS ?= /tmp/orvanne-shots
+screenshots:
+	node scripts/screenshots.js $(SHOTS) $(if $(DESKTOP),--desktop)
 
 clean:
 	rm -rf build $(WEB_DIST) $(STAMPS)
