@@ -3,7 +3,9 @@
 // painted after it (median and 99th percentile) in the title field and the description (typed on a
 // draft, the board is not drawn again) and in a label's text field (written to the card at every
 // key, so the board is drawn again), beside the same keys with a board of one column and one card.
-// Prints figures, references and ratios. Run from the repository root: node bench/card-editor.js
+// The window is tall enough for the columns to be on screen below the indicators' chart of 50 bars.
+// Prints figures, references and ratios, then the main thread's time per label key by stage, from
+// a trace of more keys. Run from the repository root: node bench/card-editor.js
 import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
 import { launchBrowser } from '../tests/e2e/support/browser.js';
@@ -11,10 +13,13 @@ import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
 import { bigBoardUpdate } from './support/big-board.js';
 import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
 import { storeWorkspace } from './support/stored-workspace.js';
+import { BOARD_VIEWPORT, columnsOnScreen } from './support/board-page.js';
+import { perInteraction, traceMainThread } from './support/main-thread.js';
 
 const COLUMNS = 50;
 const CARDS_PER_COLUMN = 100;
 const KEYS = 150;
+const TRACED_KEYS = 40;
 const TYPED = 'lorem ipsum dolor sit amet ';
 const EDITED_CARD = 'Carte 0-0';
 
@@ -61,26 +66,29 @@ async function session(browser, columns, perColumn) {
   const card = page.locator('.kanban-card', { has: page.locator('.kanban-card-title', { hasText: new RegExp(`^${EDITED_CARD}$`) }) });
   await card.waitFor({ timeout: 120000 });
   await settled(page);
-  // Dispatched, not clicked: the indicators' chart of 50 columns leaves the cards below the fold.
-  await card.locator('.kanban-card-title').dispatchEvent('click');
+  const onScreen = await columnsOnScreen(page);
+  await card.locator('.kanban-card-title').click();
   const editor = page.getByRole('dialog', { name: 'Modifier la carte' });
   await editor.waitFor();
   await settled(page, 500);
 
-  const result = {};
+  const result = { onScreen };
   await editor.getByPlaceholder('Titre', { exact: true }).focus();
   result.title = await typeKeys(page, KEYS);
   await editor.locator('.kanban-editor-body').focus();
   result.body = await typeKeys(page, KEYS);
   await editor.getByPlaceholder('étiquette').first().focus();
   result.label = await typeKeys(page, KEYS);
+  const trace = await traceMainThread(page);
+  await typeKeys(page, TRACED_KEYS);
+  result.labelStages = await trace.stop();
   await page.close();
   await served.close();
   return result;
 }
 
 async function main() {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser({ viewport: BOARD_VIEWPORT });
   const loadBefore = os.loadavg()[0];
   let full;
   let bare;
@@ -94,6 +102,7 @@ async function main() {
   console.log(`The card editor ${measuredPage()}, headless Chromium, over a board of ${COLUMNS} columns and ${COLUMNS * CARDS_PER_COLUMN} cards;`);
   console.log(`reference: a board of one card. Key event -> painted frame, ${KEYS} keys per field.`);
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  console.log(`window ${BOARD_VIEWPORT.width}x${BOARD_VIEWPORT.height}; columns on screen: ${full.onScreen} (reference ${bare.onScreen})`);
   const widths = [44, 16, 14, 8];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
   line(['figure', `${COLUMNS * CARDS_PER_COLUMN} cards`, 'reference', 'ratio']);
@@ -106,6 +115,9 @@ async function main() {
     line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
     line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
   }
+  console.log('main thread per label key (ms, traced keys):');
+  console.log(`  ${COLUMNS * CARDS_PER_COLUMN} cards: ${perInteraction(full.labelStages, TRACED_KEYS)}`);
+  console.log(`  reference: ${perInteraction(bare.labelStages, TRACED_KEYS)}`);
 }
 
 main().catch((err) => {

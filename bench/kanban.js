@@ -3,7 +3,10 @@
 // switching from the notes view each time), and a card drag (the pick-up with the pointer over
 // another column up to the painted drop line, then the drop up to the painted board with the card
 // moved). Drags are played as the browser's drag events inside the page, so that the figures hold
-// the page's own work and no input delivery. Prints median and 99th percentile with ratios.
+// the page's own work and no input delivery. The window is tall enough for the columns to be on
+// screen below the indicators' chart of 50 bars (off screen they would be neither laid out nor
+// painted). Prints median and 99th percentile with ratios, then the main thread's time per
+// interaction by stage, from a trace of a few more renders and drags.
 // Run from the repository root: node bench/kanban.js
 import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
@@ -12,11 +15,15 @@ import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
 import { bigBoardUpdate } from './support/big-board.js';
 import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
 import { storeWorkspace } from './support/stored-workspace.js';
+import { BOARD_VIEWPORT, columnsOnScreen } from './support/board-page.js';
+import { perInteraction, traceMainThread } from './support/main-thread.js';
 
 const COLUMNS = 50;
 const CARDS_PER_COLUMN = 100;
 const RENDERS = 20;
 const DRAGS = 60;
+const TRACED_RENDERS = 5;
+const TRACED_DRAGS = 20;
 
 function openKanbanView() {
   localStorage.setItem('orvanne.view', 'kanban');
@@ -45,16 +52,33 @@ function renderOnce() {
   });
 }
 
-async function timeFirstRenders(page, count) {
+/** Times `count` first renders; with `stages`, traces each render and adds its stages into it. */
+async function timeFirstRenders(page, count, stages = null) {
   const rail = page.getByRole('navigation', { name: 'Navigation principale' });
   const times = [];
   for (let i = 0; i < count; i += 1) {
     await rail.getByRole('button', { name: 'Notes', exact: true }).click();
     await page.locator('.kanban-view').waitFor({ state: 'detached' });
     await settled(page, 300);
+    const trace = stages ? await traceMainThread(page) : null;
     times.push(await page.evaluate(renderOnce));
+    if (trace) addInto(stages, await trace.stop());
   }
   return times;
+}
+
+function addInto(sums, totals) {
+  for (const [stage, ms] of Object.entries(totals)) sums[stage] = (sums[stage] ?? 0) + ms;
+}
+
+/** Drags cards back and forth between the first two columns, so that every drag moves a card. */
+async function timeDrags(page, columns, count, result) {
+  for (let i = 0; i < count; i += 1) {
+    const [from, to] = columns > 1 ? (i % 2 === 0 ? [0, 1] : [1, 0]) : [0, 0];
+    const { pickUp, drop } = await page.evaluate(dragOnce, [from, to]);
+    result.pickUp.push(pickUp);
+    result.drop.push(drop);
+  }
 }
 
 /** In the page: drags the first card of column `from` onto the first card of column `to`. */
@@ -91,23 +115,23 @@ async function session(browser, columns, perColumn) {
   await page.locator('.kanban-card').first().waitFor({ timeout: 120000 });
   await settled(page);
 
-  const result = { render: await timeFirstRenders(page, RENDERS), pickUp: [], drop: [] };
+  const onScreen = await columnsOnScreen(page);
+  const result = { onScreen, render: await timeFirstRenders(page, RENDERS), pickUp: [], drop: [], stages: {} };
+  result.stages.render = {};
+  await timeFirstRenders(page, TRACED_RENDERS, result.stages.render);
   await page.locator('.kanban-card').first().waitFor();
   await settled(page, 500);
-  for (let i = 0; i < DRAGS; i += 1) {
-    // Back and forth between two columns, so that every drag moves a card.
-    const [from, to] = columns > 1 ? (i % 2 === 0 ? [0, 1] : [1, 0]) : [0, 0];
-    const { pickUp, drop } = await page.evaluate(dragOnce, [from, to]);
-    result.pickUp.push(pickUp);
-    result.drop.push(drop);
-  }
+  await timeDrags(page, columns, DRAGS, result);
+  const trace = await traceMainThread(page);
+  await timeDrags(page, columns, TRACED_DRAGS, { pickUp: [], drop: [] });
+  result.stages.drag = await trace.stop();
   await page.close();
   await served.close();
   return result;
 }
 
 async function main() {
-  const browser = await launchBrowser();
+  const browser = await launchBrowser({ viewport: BOARD_VIEWPORT });
   const loadBefore = os.loadavg()[0];
   let full;
   let bare;
@@ -121,12 +145,18 @@ async function main() {
   console.log(`The Kanban view ${measuredPage()}, headless Chromium, with a board of ${COLUMNS} columns and ${COLUMNS * CARDS_PER_COLUMN} cards;`);
   console.log(`reference: a board of one card. ${RENDERS} first renders, ${DRAGS} card drags; each up to the painted frame.`);
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  console.log(`window ${BOARD_VIEWPORT.width}x${BOARD_VIEWPORT.height}; columns on screen: ${full.onScreen} (reference ${bare.onScreen})`);
   const widths = [36, 16, 14, 8];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
   line(['figure', `${COLUMNS * CARDS_PER_COLUMN} cards`, 'reference', 'ratio']);
   for (const [label, key] of [['first render', 'render'], ['card pick-up and hover', 'pickUp'], ['card drop', 'drop']]) {
     line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
     line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
+  }
+  console.log('main thread per interaction (ms, traced runs):');
+  for (const [label, key, count] of [['first render', 'render', TRACED_RENDERS], ['card drag (pick-up + drop)', 'drag', TRACED_DRAGS]]) {
+    console.log(`  ${label}, ${COLUMNS * CARDS_PER_COLUMN} cards: ${perInteraction(full.stages[key], count)}`);
+    console.log(`  ${label}, reference: ${perInteraction(bare.stages[key], count)}`);
   }
 }
 

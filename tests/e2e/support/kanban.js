@@ -106,3 +106,8 @@ export function rawArray(items) {
   array.push(items);
   return array;
 }
+
+/** A card record of every field with its default, titled by its id unless `fields` say otherwise. */
+export function cardRecord(id, fields = {}) {
+  return rawMap({ id, title: id, content: '', done: false, labels: [], start: '', due: '', noteId: '', createdAt: 1, ...fields });
+}

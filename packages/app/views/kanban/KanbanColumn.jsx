@@ -1,14 +1,17 @@
 /** One column of the board: its head, its cards with the drop line of a dragged card, and its foot. */
-import { memo } from 'react';
+import { memo, useRef } from 'react';
 import { AddCardForm } from './AddCardForm.jsx';
 import { ColumnHead } from './ColumnHead.jsx';
 import { KanbanCard } from './KanbanCard.jsx';
+import { useShownCards } from './shown-cards.js';
 
 const DropLine = () => <div className="kanban-drop-line" aria-hidden="true" />;
 
 function KanbanColumnBody({ boardId, column, index, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
+  const list = useRef(null);
+  const { count: shown, endRef } = useShownCards(column.cards.length, list);
   const cards = [];
-  column.cards.forEach((card, at) => {
+  column.cards.slice(0, shown).forEach((card, at) => {
     if (dropIndex === at) cards.push(<DropLine key="drop-line" />);
     cards.push(
       <KanbanCard
@@ -21,7 +24,8 @@ function KanbanColumnBody({ boardId, column, index, dropIndex, attrCardId, popov
       />,
     );
   });
-  if (dropIndex === column.cards.length) cards.push(<DropLine key="drop-line" />);
+  if (dropIndex !== null && dropIndex >= shown) cards.push(<DropLine key="drop-line" />);
+  if (endRef) cards.push(<div key="more-cards" ref={endRef} className="kanban-cards-end" aria-hidden="true" />);
   return (
     <section
       className="kanban-column"
@@ -31,6 +35,7 @@ function KanbanColumnBody({ boardId, column, index, dropIndex, attrCardId, popov
     >
       <ColumnHead boardId={boardId} column={column} popoverOpen={popoverOpen} handlers={handlers} />
       <div
+        ref={list}
         className="kanban-cards"
         onDragOver={(event) => handlers.cardsDragOver(event, column)}
         onDrop={(event) => handlers.cardsDrop(event, column)}

@@ -1,0 +1,44 @@
+/**
+ * How many of a long column's cards are in the page: the ones that fill the column's height and a
+ * margin below, then more each time the end of the list comes near its view (scrolled, focused or
+ * on a tall screen). A board of thousands of cards then builds, lays out and paints only what can be
+ * seen; a short column always has all of its cards.
+ */
+import { useEffect, useRef, useState } from 'react';
+
+export const FIRST_CARDS = 30;
+const MORE_CARDS = 30;
+/** Cards are added while the end of the list is less than this below the column's view. */
+const MARGIN = '0px 0px 1200px 0px';
+
+/**
+ * The count of cards to put in a column of `length` cards whose scrolling list is `listRef`, and
+ * the ref of the marker to place after them: seen by an observer, never measured in a render.
+ */
+export function useShownCards(length, listRef) {
+  const [shown, setShown] = useState(FIRST_CARDS);
+  const count = length <= FIRST_CARDS ? length : Math.min(length, shown);
+  const endRef = useRef(null);
+  const more = count < length;
+
+  useEffect(() => {
+    const list = listRef.current;
+    const end = endRef.current;
+    if (!more || !list || !end) return undefined;
+    // Without an observer nothing would bring the rest: every card goes in at once.
+    if (typeof IntersectionObserver === 'undefined') {
+      setShown(Infinity);
+      return undefined;
+    }
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) setShown((current) => Math.max(current, count) + MORE_CARDS);
+      },
+      { root: list, rootMargin: MARGIN },
+    );
+    observer.observe(end);
+    return () => observer.disconnect();
+  }, [more, count, listRef]);
+
+  return { count, endRef: more ? endRef : null };
+}

@@ -1,0 +1,66 @@
+// @vitest-environment jsdom
+import { act, createElement as h, useRef } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { mountForTest } from '../../ui/test-mount.js';
+import { FIRST_CARDS, useShownCards } from './shown-cards.js';
+
+/** A list of `length` items showing what the hook puts in the page, with its end marker. */
+function List({ length }) {
+  const list = useRef(null);
+  const { count, endRef } = useShownCards(length, list);
+  return h('div', { ref: list }, [
+    ...Array.from({ length: count }, (_, i) => h('p', { key: i }, i)),
+    endRef ? h('i', { key: 'end', ref: endRef }) : null,
+  ]);
+}
+
+let mounted;
+afterEach(() => {
+  mounted?.unmount();
+  mounted = null;
+  vi.unstubAllGlobals();
+});
+const shown = () => document.querySelectorAll('p').length;
+
+describe('the cards of a column in the page', () => {
+  it.each([
+    [0, 0],
+    [FIRST_CARDS, FIRST_CARDS],
+    [FIRST_CARDS + 1, FIRST_CARDS],
+    [500, FIRST_CARDS],
+  ])('of %i cards, puts %i in the page first', (length, first) => {
+    vi.stubGlobal('IntersectionObserver', class { observe() {} disconnect() {} });
+    mounted = mountForTest(h(List, { length }));
+    expect(shown()).toBe(first);
+  });
+
+  it('brings more each time the end comes near the view, until all are in', () => {
+    const observers = [];
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(callback) {
+          this.callback = callback;
+          observers.push(this);
+        }
+        observe() {}
+        disconnect() {
+          this.gone = true;
+        }
+      },
+    );
+    mounted = mountForTest(h(List, { length: 75 }));
+    const near = () => act(() => observers.filter((o) => !o.gone).at(-1).callback([{ isIntersecting: true }]));
+    near();
+    expect(shown()).toBe(60);
+    near();
+    expect(shown()).toBe(75);
+    expect(document.querySelector('i')).toBeNull();
+  });
+
+  it('puts every card in at once where the browser has no observer', () => {
+    vi.stubGlobal('IntersectionObserver', undefined);
+    mounted = mountForTest(h(List, { length: 120 }));
+    expect(shown()).toBe(120);
+  });
+});
