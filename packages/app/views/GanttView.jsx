@@ -3,7 +3,7 @@ import { Fragment, useCallback, useMemo, useRef, useState } from 'react';
 import { listBoards, updateCard, useBoardsVersion } from '../workspace/boards.js';
 import { GanttIcon, PrinterIcon } from '../ui/icons.jsx';
 import { diffDays, todayYmd } from './kanban/card-dates.js';
-import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates, ganttItems, ganttRange } from './gantt/gantt-model.js';
+import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt/gantt-model.js';
 import { printGantt } from './gantt/gantt-print.js';
 import { GanttAxis } from './gantt/GanttAxis.jsx';
 import { GanttRow } from './gantt/GanttRow.jsx';
@@ -102,6 +102,8 @@ export function GanttView({ onOpenNote }) {
   const today = todayYmd();
   const range = useMemo(() => ganttRange(items, today), [items, today]);
   const separated = shownFilter === ALL_BOARDS && boards.length > 1;
+  const blocks = useMemo(() => ganttBlocks(items, separated), [items, separated]);
+  const todayX = GANTT_LABEL_WIDTH + diffDays(range.first, today) * GANTT_DAY_WIDTH + GANTT_DAY_WIDTH / 2;
 
   return (
     <main className="gantt-view">
@@ -133,18 +135,17 @@ export function GanttView({ onOpenNote }) {
         <div className="gantt-scroll">
           <div className="gantt-grid" style={{ width: GANTT_LABEL_WIDTH + range.days * GANTT_DAY_WIDTH }}>
             <GanttAxis first={range.first} days={range.days} today={today} />
-            <div className="gantt-today-line" style={{ left: GANTT_LABEL_WIDTH + diffDays(range.first, today) * GANTT_DAY_WIDTH + GANTT_DAY_WIDTH / 2 }} />
-            {items.map((item, index) => (
-              <Fragment key={`${item.boardId}/${item.card.id}`}>
-                {separated && (index === 0 || items[index - 1].boardId !== item.boardId) && <div className="gantt-board-sep">{item.boardName}</div>}
-                <GanttRow
-                  item={item}
-                  live={live}
-                  range={range}
-                  onOpenNote={onOpenNote}
-                  onBarPointer={onBarPointer}
-                />
-              </Fragment>
+            {blocks.map((block) => (
+              // Each block carries its piece of the today line, so that the sticky labels, in the same layer order, stay above it.
+              <div key={block.key} className="gantt-block" style={{ containIntrinsicSize: `auto ${block.height}px` }}>
+                <div className="gantt-today-line" style={{ left: todayX }} />
+                {block.rows.map(({ item, separator }) => (
+                  <Fragment key={`${item.boardId}/${item.card.id}`}>
+                    {separator && <div className="gantt-board-sep">{item.boardName}</div>}
+                    <GanttRow item={item} live={live} range={range} onOpenNote={onOpenNote} onBarPointer={onBarPointer} />
+                  </Fragment>
+                ))}
+              </div>
             ))}
           </div>
         </div>

@@ -92,6 +92,8 @@ describe('GanttView', () => {
     expect(bar('tâche').title).toBe('10 mars → 12 mars');
     pointer(element, 'pointermove', 148 + 47);
     expect(bar('tâche').title).toBe('11 mars → 13 mars');
+    // Drawn one day later: shifted from its stored place while dragged.
+    expect([bar('tâche').style.left, bar('tâche').style.transform]).toEqual([`${2 * 32}px`, 'translateX(32px)']);
     expect(board.card().start).toBe('2026-03-10');
     pointer(element, 'pointerup', 148 + 47);
     pointer(element, 'lostpointercapture', 148 + 47);

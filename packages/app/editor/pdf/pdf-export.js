@@ -38,6 +38,24 @@ const WHITE = '#ffffff';
  */
 const PAGE_IMAGE_QUALITY = 0.92;
 
+/**
+ * The canvas as JPEG bytes. The browser copies the pixels at once, so the canvas can take the next
+ * page at once; the bytes go to the writer as they are, without a base64 round trip. The outcome is
+ * kept, never thrown before it is read.
+ */
+function encodePage(canvas) {
+  return new Promise((resolve) => {
+    canvas.toBlob(
+      (blob) => {
+        if (!blob) resolve({ error: new Error(EMPTY_RASTER) });
+        else blob.arrayBuffer().then((buffer) => resolve({ bytes: new Uint8Array(buffer) }), (error) => resolve({ error }));
+      },
+      'image/jpeg',
+      PAGE_IMAGE_QUALITY,
+    );
+  });
+}
+
 let libraries = null;
 
 /** html2canvas and jsPDF, loaded together on first use and kept; a failed load is tried again next time. */
@@ -112,11 +130,14 @@ function buildContainer(title, html, className, withTitle) {
  * bands of at most 16000 rows, so a long document never meets the browser's canvas limit.
  */
 export async function renderPdfDocument(title, html, className = 'markdown-body', withTitle = false) {
-  const { html2canvas, JsPdf } = await loadLibraries();
+  // The libraries load while the document is laid out and its images arrive.
+  const loading = loadLibraries();
+  loading.catch(() => {});
   const { container, doc } = buildContainer(title, html, className, withTitle);
   document.body.append(container);
   try {
     await waitForImages(container);
+    const { html2canvas, JsPdf } = await loading;
     normaliseColours(doc);
     const height = Math.max(1, doc.scrollHeight);
     const scale = rasterScale(height);
@@ -129,6 +150,19 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
     const sliceCanvas = document.createElement('canvas');
     const sliceContext = sliceCanvas.getContext('2d');
     if (!sliceContext) throw new Error(NO_CANVAS_2D);
+    // Pages being encoded: written in order, those of a band once the next band is drawn.
+    let encoding = [];
+    let page = 0;
+    const writePages = async () => {
+      for (const { outcome, height: pageHeight } of encoding) {
+        const { bytes, error } = await outcome;
+        if (error) throw error;
+        if (page > 0) pdf.addPage('a4', 'portrait');
+        pdf.addImage(bytes, 'JPEG', margin, margin, imageWidth, pageHeight);
+        page += 1;
+      }
+      encoding = [];
+    };
     // Only the document and what holds it is copied for the rasteriser: it waits, without limit,
     // for every image of its copy, and an image elsewhere on the page may never answer.
     const ignoreElements = (element) => !(element.contains(container) || container.contains(element) || document.head.contains(element));
@@ -137,7 +171,6 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
       const box = child.getBoundingClientRect();
       return [box.top - top, box.bottom - top];
     });
-    let page = 0;
     for (const band of rasterBands(slices, scale)) {
       // Blocks wholly outside the band are hidden in the copy: still laid out, not painted.
       const onclone = (copy) => {
@@ -160,6 +193,7 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
         onclone,
       });
       if (!raster.width || !raster.height || !isPainted(raster)) throw new Error(EMPTY_RASTER);
+      await writePages();
       for (const [top, bottom] of band.slices) {
         const sy = Math.round((top - band.top) * scale);
         const rows = Math.max(1, Math.round((bottom - top) * scale));
@@ -168,14 +202,13 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
         sliceContext.fillStyle = WHITE;
         sliceContext.fillRect(0, 0, raster.width, rows);
         sliceContext.drawImage(raster, 0, sy, raster.width, rows, 0, 0, raster.width, rows);
-        if (page > 0) pdf.addPage('a4', 'portrait');
-        pdf.addImage(sliceCanvas.toDataURL('image/jpeg', PAGE_IMAGE_QUALITY), 'JPEG', margin, margin, imageWidth, (bottom - top) * k);
-        page += 1;
+        encoding.push({ outcome: encodePage(sliceCanvas), height: (bottom - top) * k });
       }
       // Frees the band's pixels before the next one is drawn.
       raster.width = 0;
       raster.height = 0;
     }
+    await writePages();
     return { bytes: new Uint8Array(pdf.output('arraybuffer')), truncated };
   } finally {
     container.remove();

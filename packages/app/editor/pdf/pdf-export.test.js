@@ -37,7 +37,7 @@ beforeEach(() => {
   rasterise.mockReset();
   invoke.mockReset();
   vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({ fillRect() {}, drawImage() {}, clearRect() {}, getImageData: () => ({ data: [0, 0, 0, 255] }) });
-  vi.spyOn(HTMLCanvasElement.prototype, 'toDataURL').mockReturnValue('data:image/png;base64,');
+  vi.spyOn(HTMLCanvasElement.prototype, 'toBlob').mockImplementation((done) => done({ arrayBuffer: async () => new Uint8Array([255, 216, 255]).buffer }));
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -48,6 +48,7 @@ describe('exportHtmlToPdf', () => {
     await exportHtmlToPdf('Plan: Q1/Q2', '<p>x</p>', 'markdown-body', true);
     expect(invoke).toHaveBeenCalledWith('save_pdf', { defaultName: 'Plan- Q1-Q2.pdf', data: [37, 80, 68, 70] });
     expect(pages).toHaveLength(1);
+    expect([...pages[0][0]]).toEqual([255, 216, 255]);
     expect(alerts).toEqual([]);
     expect(document.querySelector('.pdf-doc')).toBeNull();
   });
@@ -55,6 +56,7 @@ describe('exportHtmlToPdf', () => {
   it.each([
     ['a raster the browser left blank', () => rasterise.mockResolvedValue(fakeCanvas(0)), EMPTY_RASTER],
     ['a raster of no size', () => rasterise.mockResolvedValue(fakeCanvas(255, 0, 0)), EMPTY_RASTER],
+    ['a page the browser could not encode', () => (rasterise.mockResolvedValue(fakeCanvas(255)), HTMLCanvasElement.prototype.toBlob.mockImplementation((done) => done(null))), EMPTY_RASTER],
     ['a rasteriser failure', () => rasterise.mockRejectedValue(new Error('Unable to parse color')), 'Unable to parse color'],
     ['a save failure', () => (rasterise.mockResolvedValue(fakeCanvas(255)), invoke.mockRejectedValue('No space left on device (os error 28)')), 'No space left on device (os error 28)'],
   ])('shows one "Export PDF" alert for %s, saving nothing before it', async (_name, arrange, message) => {

@@ -31,7 +31,10 @@ export const GanttRow = memo(function GanttRow({ item, live: liveDates, range, o
   const live = useSyncExternalStore(subscribe, () => liveDates.of(card.id));
   const start = live ? live.start : item.start;
   const end = live ? live.end : item.end;
-  const span = barSpan(start, end, range.first, range.last);
+  const stored = barSpan(item.start, item.end, range.first, range.last);
+  const span = live ? barSpan(start, end, range.first, range.last) : stored;
+  // A dragged bar keeps its stored left edge and is shifted on its own layer: a move repaints nothing.
+  const shift = (span.left - stored.left) * GANTT_DAY_WIDTH;
   const classes = [
     'gantt-bar',
     card.done ? 'done' : '',
@@ -48,8 +51,9 @@ export const GanttRow = memo(function GanttRow({ item, live: liveDates, range, o
         <div
           className={classes.filter(Boolean).join(' ')}
           style={{
-            left: span.left * GANTT_DAY_WIDTH,
+            left: stored.left * GANTT_DAY_WIDTH,
             width: Math.max(GANTT_DAY_WIDTH, span.days * GANTT_DAY_WIDTH),
+            transform: shift ? `translateX(${shift}px)` : undefined,
             background: boardColour(item.colColor),
           }}
           title={`${formatShortDate(start)} → ${formatShortDate(end)}`}

@@ -12,6 +12,11 @@ export const GANTT_EDGE_ZONE = 9;
 /** How far from today the timeline draws: a mistyped year must not build a million day cells. */
 export const GANTT_RANGE_LIMIT_DAYS = 730;
 export const ALL_BOARDS = 'all';
+/** Rows of the timeline, and their board separators, are drawn in blocks that are skipped out of sight. */
+export const GANTT_BLOCK_ROWS = 20;
+export const GANTT_ROW_HEIGHT = 34;
+/** A separator's height, for the size of a block not drawn yet (a drawn block keeps its own). */
+export const GANTT_SEPARATOR_HEIGHT = 21;
 
 /** One row per card with a start or a due date, boards in creation order, then columns, then cards. */
 export function ganttItems(filter = ALL_BOARDS) {
@@ -97,4 +102,20 @@ export function draggedDates(drag, dx) {
   }
   const end = addDays(drag.origEnd, d);
   return { start: drag.origStart, end: end < drag.origStart ? drag.origStart : end };
+}
+
+/**
+ * The rows cut into blocks of `size` items: each row tells whether its board's separator comes
+ * before it (with `separated`, at each board's first item), each block its expected height.
+ */
+export function ganttBlocks(items, separated, size = GANTT_BLOCK_ROWS) {
+  const blocks = [];
+  items.forEach((item, index) => {
+    if (index % size === 0) blocks.push({ key: `b${blocks.length}`, rows: [], height: 0 });
+    const block = blocks.at(-1);
+    const separator = separated && (index === 0 || items[index - 1].boardId !== item.boardId);
+    block.rows.push({ item, separator });
+    block.height += GANTT_ROW_HEIGHT + (separator ? GANTT_SEPARATOR_HEIGHT : 0);
+  });
+  return blocks;
 }

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, transact } from '../../workspace/doc.js';
 import { addCard, createBoard, getBoard } from '../../workspace/boards.js';
-import { barSpan, dragDays, dragMode, draggedDates, ganttItems, ganttRange } from './gantt-model.js';
+import { GANTT_ROW_HEIGHT, GANTT_SEPARATOR_HEIGHT, barSpan, dragDays, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt-model.js';
 
 const TODAY = '2026-03-10';
 const item = (start, end) => ({ start, end });
@@ -88,5 +88,21 @@ describe('ganttItems', () => {
       ['Deux', 'c', '2026-03-07', '2026-03-07', 'gris'],
     ]);
     expect(ganttItems(second).map((row) => row.card.title)).toEqual(['c']);
+  });
+});
+
+describe('ganttBlocks', () => {
+  const boardsOf = (...ids) => ids.map((boardId, index) => ({ boardId, card: { id: `k${index}` } }));
+  it.each([
+    ['separated, a board starting inside and one at a block edge', true, ['a', 'a', 'a', 'b', 'b', 'c', 'c'], [[1, 0, 0], [1, 0, 1], [0]]],
+    ['one board or one board shown', false, ['a', 'a', 'b', 'b'], [[0, 0, 0], [0]]],
+  ])('cuts %s into blocks with a separator before each board', (_name, separated, ids, expected) => {
+    const blocks = ganttBlocks(boardsOf(...ids), separated, 3);
+    expect(blocks.map((block) => block.rows.map((row) => Number(row.separator)))).toEqual(expected);
+    expect(blocks.flatMap((block) => block.rows.map((row) => row.item.boardId))).toEqual(ids);
+    expect(blocks.map((block) => block.height)).toEqual(
+      expected.map((rows) => rows.reduce((sum, sep) => sum + GANTT_ROW_HEIGHT + sep * GANTT_SEPARATOR_HEIGHT, 0)),
+    );
+    expect(new Set(blocks.map((block) => block.key)).size).toBe(blocks.length);
   });
 });
