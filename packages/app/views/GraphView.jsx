@@ -34,6 +34,24 @@ function useAutomaticFit(fit) {
   );
 }
 
+/**
+ * Keeps the nodes' entrance animation events from the page: React handles every animation event
+ * at its root, and thousands of nodes appearing at once would each go through it for nothing.
+ */
+function useQuietNodeEntrance() {
+  useEffect(() => {
+    const stop = (event) => {
+      if (event.animationName === 'graph-pop') event.stopImmediatePropagation();
+    };
+    window.addEventListener('animationstart', stop, true);
+    window.addEventListener('animationend', stop, true);
+    return () => {
+      window.removeEventListener('animationstart', stop, true);
+      window.removeEventListener('animationend', stop, true);
+    };
+  }, []);
+}
+
 /** The view "graph". */
 export function GraphView({ onOpenNote }) {
   // Titles, archiving and notes coming or going are tree changes; links change with the texts.
@@ -42,6 +60,7 @@ export function GraphView({ onOpenNote }) {
   const [filter, setFilter] = useState('');
   const [showIsolated, setShowIsolated] = useState(true);
   const [hoveredId, setHoveredId] = useState(null);
+  useQuietNodeEntrance();
   const svgRef = useRef(null);
   const zoomRef = useRef(null);
   const layout = useGraphSimulation();

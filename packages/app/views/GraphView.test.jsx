@@ -37,8 +37,9 @@ const show = () => {
 };
 const stats = (box) => box.querySelector('.graph-stats').textContent;
 const zoomGroup = (box) => box.querySelector('.graph-svg > g').getAttribute('transform');
+/** The place of a node: the transform of the group holding its node group. */
 const placeOf = (box, title) =>
-  [...box.querySelectorAll('.graph-nodes .node')].find((node) => node.textContent === title).getAttribute('transform');
+  [...box.querySelectorAll('.graph-nodes .node')].find((node) => node.textContent === title).parentNode.getAttribute('transform');
 /** Lets the layout run for a while, frame by frame as a page would. */
 const runLayout = (ms) => {
   for (let t = 0; t < ms; t += 100) act(() => vi.advanceTimersByTime(100));

@@ -1,4 +1,7 @@
-/** The SVG drawing: one path per group of links (`edgeGroups`), then one group per node with its circle and label. */
+/**
+ * The SVG drawing: one path per group of links (`edgeGroups`), then per node a placed group holding
+ * the node's group with its circle and label.
+ */
 import { nodeClass } from './graph-highlight.js';
 import { graphNodeRadius } from './graph-geometry.js';
 
@@ -16,16 +19,19 @@ export function GraphDrawing({ shown, edges, highlight, refs, onBackgroundDown, 
         <g ref={refs.nodes} className="graph-nodes">
           {shown.nodes.map((node) => {
             const radius = graphNodeRadius(node.links);
+            // The outer group only carries the place written on every tick: bare, it costs the
+            // least style work, and the node's own group (with its transitions) is left alone.
             return (
-              <g
-                key={node.id}
-                className={nodeClass(node, highlight)}
-                onPointerDown={(event) => onNodeDown(event, node)}
-                onMouseEnter={() => onHover(node.id)}
-                onMouseLeave={() => onHover(null)}
-              >
-                <circle r={radius} />
-                <text dy={radius + LABEL_GAP}>{node.title}</text>
+              <g key={node.id}>
+                <g
+                  className={nodeClass(node, highlight)}
+                  onPointerDown={(event) => onNodeDown(event, node)}
+                  onMouseEnter={() => onHover(node.id)}
+                  onMouseLeave={() => onHover(null)}
+                >
+                  <circle r={radius} />
+                  <text dy={radius + LABEL_GAP}>{node.title}</text>
+                </g>
               </g>
             );
           })}

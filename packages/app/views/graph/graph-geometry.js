@@ -49,12 +49,26 @@ export function labelsShown(k) {
   return labelOpacity(k) !== '0.00';
 }
 
-const tenth = (value) => (Number.isFinite(value) ? Math.round(value * 10) / 10 : 0);
+/**
+ * A coordinate to a tenth of a px (plenty), as text: "12.3", "-0.4", "7"; a missing one is "0".
+ * Written from whole numbers, as turning a fraction into text is several times slower.
+ */
+export function tenthText(value) {
+  if (!Number.isFinite(value)) return '0';
+  const tenths = Math.round(value * 10);
+  const digit = tenths % 10;
+  if (digit === 0) return String(tenths / 10);
+  const whole = (tenths - digit) / 10;
+  if (tenths > 0) return `${whole}.${digit}`;
+  return `${whole === 0 ? '-0' : whole}.${-digit}`;
+}
 
-/** The path data drawing every link as a segment between its two nodes (a tenth of a px is plenty). */
+/** The path data drawing every link as a segment between its two nodes. */
 export function linksPath(links) {
   let d = '';
-  for (const { source, target } of links) d += `M${tenth(source.x)} ${tenth(source.y)}L${tenth(target.x)} ${tenth(target.y)}`;
+  for (const { source, target } of links) {
+    d += 'M' + tenthText(source.x) + ' ' + tenthText(source.y) + 'L' + tenthText(target.x) + ' ' + tenthText(target.y);
+  }
   return d;
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fitTransform, graphNodeRadius, labelOpacity, labelsShown, linksPath, zoomTransform } from './graph-geometry.js';
+import { fitTransform, graphNodeRadius, labelOpacity, labelsShown, linksPath, tenthText, zoomTransform } from './graph-geometry.js';
 
 describe('graphNodeRadius', () => {
   it.each([
@@ -50,6 +50,28 @@ describe('labelOpacity', () => {
     [1, true],
   ])('leaves the labels out at zoom %s only once faded: shown %s', (k, shown) => {
     expect(labelsShown(k)).toBe(shown);
+  });
+});
+
+describe('tenthText', () => {
+  it.each([
+    [12.34, '12.3'],
+    [12.35, '12.4'],
+    [-12.34, '-12.3'],
+    [-12.36, '-12.4'],
+    [-0.04, '0'],
+    [-0.06, '-0.1'],
+    [0.05, '0.1'],
+    [-1.05, '-1'],
+    [3.96, '4'],
+    [-3.96, '-4'],
+    [7, '7'],
+    [-0, '0'],
+    [Number.NaN, '0'],
+    [Infinity, '0'],
+  ])('writes %s as %s, as the rounded number would print', (value, text) => {
+    expect(tenthText(value)).toBe(text);
+    if (Number.isFinite(value)) expect(tenthText(value)).toBe(String(Math.round(value * 10) / 10));
   });
 });
 

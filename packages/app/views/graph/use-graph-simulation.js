@@ -1,7 +1,9 @@
 /**
  * The force layout of the graph: one simulation per mount, refreshed from the link graph, its
  * positions written straight onto the drawing's elements on every tick (the timer ticks once per
- * animation frame): a transform per node group and one path per group of links.
+ * animation frame): a transform per placed node group and one path per group of links. Places are
+ * kept to a tenth of a px, like the links' ends, and only those that changed are written: each
+ * write costs the browser style work on that element.
  */
 import { forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY } from 'd3-force';
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
@@ -26,7 +28,8 @@ function createSimulation(onTick) {
     .stop();
 }
 
-const at = (value) => (Number.isFinite(value) ? value : 0);
+/** A coordinate in tenths of a px, a missing one counting as 0. */
+const tenths = (value) => (Number.isFinite(value) ? Math.round(value * 10) : 0);
 
 // The SVG number interfaces skip the parsing of attribute texts, several times faster per tick;
 // documents without them (jsdom) get the same values as attributes.
@@ -52,15 +55,27 @@ export function useGraphSimulation() {
   const signatureRef = useRef('');
   const nodesRef = useRef(null);
   const edgesRef = useRef(null);
-  const elementsRef = useRef({ nodes: [], edges: [] });
+  // The elements with, per node, the place last written (in tenths; empty until written) and
+  // whether the links must be written whatever moved.
+  const elementsRef = useRef({ nodes: [], edges: [], placedX: [], placedY: [], linksStale: true });
   const edgeGroupsRef = useRef([]);
 
   const draw = useCallback(() => {
-    const { nodes, links } = shownRef.current;
+    const { nodes } = shownRef.current;
     const elements = elementsRef.current;
+    const { placedX, placedY } = elements;
+    let moved = elements.linksStale;
     for (let i = 0; i < nodes.length; i += 1) {
-      if (elements.nodes[i]) placeNode(elements.nodes[i], at(nodes[i].x), at(nodes[i].y));
+      const x = tenths(nodes[i].x);
+      const y = tenths(nodes[i].y);
+      if (placedX[i] === x && placedY[i] === y) continue;
+      moved = true;
+      placedX[i] = x;
+      placedY[i] = y;
+      if (elements.nodes[i]) placeNode(elements.nodes[i], x / 10, y / 10);
     }
+    if (!moved) return;
+    elements.linksStale = false;
     const groups = edgeGroupsRef.current;
     for (let i = 0; i < groups.length; i += 1) {
       if (elements.edges[i]) elements.edges[i].setAttribute('d', linksPath(groups[i].links));
@@ -84,6 +99,9 @@ export function useGraphSimulation() {
       elementsRef.current = {
         nodes: nodesRef.current ? [...nodesRef.current.children] : [],
         edges: edgesRef.current ? [...edgesRef.current.children] : [],
+        placedX: [],
+        placedY: [],
+        linksStale: true,
       };
       draw();
     },
