@@ -10,6 +10,12 @@ export const codeBlockLine = Decoration.line({ class: 'cm-codeblock' });
 
 const FENCE_OPEN_RE = /^\s*(?:`{3,}|~{3,})([^\s`]*)/;
 
+// Blocks that never hold a fence: their inline nodes are not walked.
+const FENCELESS_BLOCKS = new Set([
+  'Paragraph', 'ATXHeading1', 'ATXHeading2', 'ATXHeading3', 'ATXHeading4', 'ATXHeading5', 'ATXHeading6',
+  'SetextHeading1', 'SetextHeading2', 'Table', 'HTMLBlock', 'CodeBlock', 'CommentBlock', 'LinkReference', 'HorizontalRule',
+]);
+
 // The info word of a fence's first line and its range; both ends at the line end when absent.
 function infoWord(line) {
   const match = FENCE_OPEN_RE.exec(line.text);
@@ -41,7 +47,7 @@ export function buildCodeBlockDecorations(view) {
       from,
       to,
       enter(node) {
-        if (node.name !== 'FencedCode') return undefined;
+        if (node.name !== 'FencedCode') return FENCELESS_BLOCKS.has(node.name) ? false : undefined;
         if (!seen.has(node.from)) {
           seen.add(node.from);
           decorateBlock(state.doc, node.from, node.to, out);

@@ -11,17 +11,26 @@ export const MODIFICATION_BUMP_MS = 1200;
  */
 export function modificationBump(noteId) {
   let timer = null;
+  let due = 0;
   const cancel = () => {
     clearTimeout(timer);
     timer = null;
   };
+  // One timer for a run of changes, set again for the time left when it fires too early: a
+  // keystroke then only notes its time instead of clearing and setting a timer.
+  const fire = () => {
+    const left = Math.min(due - Date.now(), MODIFICATION_BUMP_MS);
+    if (left > 0) {
+      timer = setTimeout(fire, left);
+      return;
+    }
+    timer = null;
+    touchNote(noteId);
+  };
   const extension = EditorView.updateListener.of((update) => {
     if (!update.docChanged) return;
-    cancel();
-    timer = setTimeout(() => {
-      timer = null;
-      touchNote(noteId);
-    }, MODIFICATION_BUMP_MS);
+    due = Date.now() + MODIFICATION_BUMP_MS;
+    timer ??= setTimeout(fire, MODIFICATION_BUMP_MS);
   });
   return { extension, cancel };
 }

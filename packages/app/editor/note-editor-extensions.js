@@ -16,7 +16,7 @@ import { blockHandle } from './block-handle/block-handle.js';
 import { clipboardHandlers } from './clipboard-handlers.js';
 import { codeBlockDecorations } from './code-block-decorations.js';
 import { editorCompletion } from './editor-completion.js';
-import { editorSyntaxHighlighting } from './editor-highlight-style.js';
+import { editorHighlightStyle } from './editor-highlight-style.js';
 import { editorKeymap } from './editor-keymap.js';
 import { editorTheme } from './editor-theme.js';
 import { fileDrops } from './file-drops.js';
@@ -30,6 +30,9 @@ import { livePreviewCompartment, livePreviewContent } from './live-preview-compa
 import { noteMarkdown } from './markdown-language.js';
 import { searchPhrases } from './search-phrases.js';
 import { tableTools } from './tables/table-equipment.js';
+import { viewportHighlighting } from './viewport-highlighting.js';
+
+const editorSyntaxHighlighting = viewportHighlighting(editorHighlightStyle);
 
 export const EDITOR_PLACEHOLDER = 'Commencez à écrire… (Markdown, / pour les commandes, [[liens]], #tags)';
 

@@ -161,8 +161,10 @@ class BlockHandle {
   }
 
   hide() {
-    this.visible = false;
     this.current = null;
+    // Every change of the text hides the handle: touch its class only when it shows.
+    if (!this.visible) return;
+    this.visible = false;
     this.handle.classList.remove('is-visible');
   }
 

@@ -17,17 +17,25 @@ function readSelectedBlocks(view) {
 export const selectedBlockMarker = ViewPlugin.fromClass(
   class {
     constructor(view) {
+      // Whether a block may carry the class: while none does and the selection is only carets,
+      // there is nothing to read or write (the common case of typing).
+      this.marked = true;
       this.measure = {
         key: this,
         read: readSelectedBlocks,
         write: (blocks) => {
-          for (const [block, selected] of blocks) block.classList.toggle(SELECTED_CLASS, selected);
+          this.marked = false;
+          for (const [block, selected] of blocks) {
+            block.classList.toggle(SELECTED_CLASS, selected);
+            this.marked ||= selected;
+          }
         },
       };
       view.requestMeasure(this.measure);
     }
 
     update(update) {
+      if (!this.marked && update.state.selection.ranges.every((range) => range.empty)) return;
       const redrawn = update.state.field(livePreviewField, false) !== update.startState.field(livePreviewField, false);
       if (update.selectionSet || update.docChanged || update.viewportChanged || redrawn) {
         update.view.requestMeasure(this.measure);

@@ -1,0 +1,95 @@
+// Syntax highlighting of the editor's visible text in one pass over the tree.
+//
+// CodeMirror's own highlighter walks the tree once per visible range, and each walk steps over
+// every top-level block from the start of the note: the live preview's rendered blocks cut the
+// viewport into many ranges, so a keystroke in the middle of a long note stepped over thousands
+// of blocks several times. Here one walk covers the whole viewport, starting at its first block,
+// and its spans are clipped to the visible ranges: the very marks CodeMirror's highlighter gives.
+import { syntaxTree } from '@codemirror/language';
+import { Prec, RangeSetBuilder } from '@codemirror/state';
+import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
+import { highlightTree } from '@lezer/highlight';
+
+/**
+ * Calls `put(from, to, style)` for the highlighted spans of `tree` between `from` and `to`, as
+ * `highlightTree` does. A Markdown document carries no style of its own, so its top-level blocks
+ * found at `from` are highlighted one by one, each in its own tree, without stepping over the
+ * blocks before them.
+ */
+function highlightBlocks(tree, highlighter, put, from, to) {
+  const top = tree.topNode;
+  if (top.type.name !== 'Document') {
+    highlightTree(tree, highlighter, put, from, to);
+    return;
+  }
+  for (let block = top.childAfter(from); block && block.from < to; block = block.nextSibling) {
+    if (!block.tree) {
+      // A block without a tree of its own: the whole tree's walk for the rest.
+      highlightTree(tree, highlighter, put, from, to);
+      return;
+    }
+    const offset = block.from;
+    const shifted = (a, b, style) => put(a + offset, b + offset, style);
+    highlightTree(block.tree, highlighter, shifted, Math.max(from, offset) - offset, Math.min(to, block.to) - offset);
+    from = Math.max(from, block.to);
+  }
+}
+
+/**
+ * The marks of `highlighter` over the visible ranges of `view`, with marks kept in `cache` by
+ * class: the spans of one walk from the first range's start to the last one's end, each cut to
+ * the ranges it crosses.
+ */
+export function visibleHighlights(view, tree, highlighter, cache) {
+  const ranges = view.visibleRanges;
+  if (!tree.length || ranges.length === 0) return Decoration.none;
+  const builder = new RangeSetBuilder();
+  let index = 0;
+  highlightBlocks(
+    tree,
+    highlighter,
+    (from, to, style) => {
+      while (index < ranges.length && ranges[index].to <= from) index += 1;
+      for (let i = index; i < ranges.length && ranges[i].from < to; i += 1) {
+        const start = Math.max(from, ranges[i].from);
+        const end = Math.min(to, ranges[i].to);
+        if (start < end) builder.add(start, end, (cache[style] ??= Decoration.mark({ class: style })));
+      }
+    },
+    ranges[0].from,
+    ranges[ranges.length - 1].to,
+  );
+  return builder.finish();
+}
+
+/** The syntax highlighting of `style` (a `HighlightStyle` without a theme type), kept current. */
+export function viewportHighlighting(style) {
+  // Of high precedence as CodeMirror's highlighter, so that its marks nest as before.
+  const plugin = ViewPlugin.fromClass(
+    class {
+      constructor(view) {
+        this.cache = Object.create(null);
+        this.tree = syntaxTree(view.state);
+        this.decorations = visibleHighlights(view, this.tree, style, this.cache);
+        this.decoratedTo = view.viewport.to;
+      }
+
+      update(update) {
+        const tree = syntaxTree(update.state);
+        const { viewport } = update.view;
+        const decoratedTo = update.changes.mapPos(this.decoratedTo, 1);
+        // While the parse has not reached the end of the viewport, the marks move with the text.
+        if (tree.length < viewport.to && tree.type === this.tree.type && decoratedTo >= viewport.to) {
+          this.decorations = this.decorations.map(update.changes);
+          this.decoratedTo = decoratedTo;
+        } else if (tree !== this.tree || update.viewportChanged) {
+          this.tree = tree;
+          this.decorations = visibleHighlights(update.view, tree, style, this.cache);
+          this.decoratedTo = viewport.to;
+        }
+      }
+    },
+    { decorations: (value) => value.decorations },
+  );
+  return [Prec.high(plugin), style.module ? EditorView.styleModule.of(style.module) : []];
+}
