@@ -47,7 +47,7 @@ describe('boards from other devices and the board choice', { concurrency: true }
 
     const odd = page.locator('.kanban-card').nth(2);
     assert.equal(await odd.getAttribute('class'), 'kanban-card', 'a done flag that is not true leaves the card open');
-    assert.deepEqual(await odd.locator('.kanban-label').allInnerTexts(), ['piégée', 'lien']);
+    assert.deepEqual(await odd.locator('.kanban-label').allTextContents(), ['piégée', 'lien']);
     assert.equal(await odd.locator('.kanban-card-meta').count(), 0);
     assert.equal(await card(page, 'Lisible').locator('.kanban-card-snippet').innerText(), 'du texte');
 

@@ -42,7 +42,7 @@ async function openDrawer(page) {
   await stillness(page);
 }
 
-describe('the look across screens', { concurrency: true }, () => {
+describe('the look across screens', () => {
   let browser;
   before(async () => {
     browser = await launchBrowser({ viewport: { width: 1280, height: 820 } });
@@ -164,6 +164,8 @@ describe('the look across screens', { concurrency: true }, () => {
   it('shows a modal over the opened-file preview and the preview over the drawer and the top bar', async () => {
     const app = await browser.openApp({ desktop: true });
     const { page, bridge } = app;
+    // The narrow frame renders the sidebar in the notes view only.
+    await openWithPalette(page, GUIDE);
     await page.setViewportSize({ width: 390, height: 844 });
     await sidebarNote(page, GUIDE).waitFor({ state: 'attached' });
     await openDrawer(page);
