@@ -3,7 +3,8 @@
 // the block list recomputed after every tenth move as typing would), the slash menu's source on
 // the note, and typing "/", "t", "i", "t" at a line's end: each key to its painted frame and to the
 // frame that shows the menu's new list (this one includes the completion's own typing delay of
-// 100 ms before it asks its sources). Medians and 99th percentiles.
+// 100 ms before it asks its sources), and from a trace each key to the commit of its frame.
+// Medians and 99th percentiles.
 // Run from the repository root: node bench/editor-tools.js
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -13,6 +14,7 @@ import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
+import { traceKeyFrames } from './support/main-thread.js';
 
 const LINES = 5000;
 const MOVES = 400;
@@ -80,13 +82,17 @@ async function main() {
       await page.keyboard.press(key);
       if (paced) await page.evaluate(() => window.bench.painted());
     };
+    let pacedFrames = [];
     for (const paced of [false, true]) {
+      const trace = paced ? await traceKeyFrames(page) : null;
       for (let i = 0; i < SLASH_ROUNDS; i += 1) {
         for (const key of ['a', 'b', 'c', 'Backspace', 'Backspace', 'Backspace']) await press(key, paced);
         if (!paced) await page.evaluate(() => window.bench.painted());
         (paced ? plainKeys : burstKeys).push(...(await page.evaluate(() => window.bench.samples())).keyToPaint);
       }
+      if (trace) pacedFrames = await trace.stop();
     }
+    const slashTrace = await traceKeyFrames(page);
     for (let i = 0; i < SLASH_ROUNDS; i += 1) {
       await page.keyboard.press('Enter');
       for (const key of ['/', 't', 'i', 't']) {
@@ -102,6 +108,7 @@ async function main() {
       keyToPaint.push(...taken.keyToPaint.slice(1, 5));
       keyToMenu.push(...taken.keyToMenu);
     }
+    const slashFrames = await slashTrace.stop();
     console.log(`Editor tools on a note of ${lines} lines`);
     console.log(row('block handle: pointer move, handler', moves.map((m) => m[0])));
     console.log(row('block handle: pointer move to painted frame', moves.map((m) => m[1]), false));
@@ -110,6 +117,9 @@ async function main() {
     console.log(row('a keystroke without menu, to painted frame', plainKeys, false));
     console.log(row('slash menu: "/tit" key to painted frame', keyToPaint, false));
     console.log(row('slash menu: key to the new list shown (+100 ms)', keyToMenu, false));
+    // From a trace: each keydown to the end of the next frame's commit on the page's thread.
+    console.log(row('a keystroke to its frame committed (trace)', pacedFrames));
+    console.log(row('slash menu rounds: key to frame committed (trace)', slashFrames));
   } finally {
     await browser.close();
     await served.close();

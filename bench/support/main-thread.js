@@ -12,36 +12,74 @@ const STAGES = {
 
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute'].join(',');
 
-/** Starts tracing the page through a CDP session; `stop()` resolves with the totals in ms. */
-export async function traceMainThread(page) {
+/** Starts a trace of the page through a CDP session; `end()` stops it once its events are in. */
+async function startTrace(page) {
   const cdp = await page.context().newCDPSession(page);
   const events = [];
   cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
-  await cdp.send('Performance.enable');
-  const scriptAt = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
-  const scriptBefore = await scriptAt();
   await cdp.send('Tracing.start', { categories: CATEGORIES, transferMode: 'ReportEvents' });
   return {
-    async stop() {
-      const scriptAfter = await scriptAt();
+    cdp,
+    events,
+    async end() {
       const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
       await cdp.send('Tracing.end');
       await done;
       await cdp.detach();
-      return { script: (scriptAfter - scriptBefore) * 1000, ...stageTotals(events) };
     },
   };
 }
 
+/** Starts tracing the page through a CDP session; `stop()` resolves with the totals in ms. */
+export async function traceMainThread(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const scriptAt = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+  const scriptBefore = await scriptAt();
+  const trace = await startTrace(page);
+  return {
+    async stop() {
+      const scriptAfter = await scriptAt();
+      await trace.end();
+      await cdp.detach();
+      return { script: (scriptAfter - scriptBefore) * 1000, ...stageTotals(trace.events) };
+    },
+  };
+}
+
+/**
+ * Starts tracing the page's keys; `stop()` resolves with, for each key, the ms from its keydown
+ * on the main thread to the end of the next frame's commit there (the frame showing the key).
+ */
+export async function traceKeyFrames(page) {
+  const trace = await startTrace(page);
+  return {
+    async stop() {
+      await trace.end();
+      const main = mainThreads(trace.events);
+      const onMain = trace.events.filter((e) => e.ph === 'X' && main.has(`${e.pid}:${e.tid}`)).sort((a, b) => a.ts - b.ts);
+      const commitEnds = onMain.filter((e) => e.name === 'Commit').map((e) => e.ts + e.dur);
+      const keys = onMain.filter((e) => e.name === 'EventDispatch' && e.args?.data?.type === 'keydown');
+      const times = [];
+      for (const key of keys) {
+        const end = commitEnds.find((at) => at > key.ts + key.dur);
+        if (end !== undefined) times.push((end - key.ts) / 1000);
+      }
+      return times;
+    },
+  };
+}
+
+const mainThreads = (events) =>
+  new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
+
 /** Sums the complete events of each stage on the renderers' main threads, in ms. */
 function stageTotals(events) {
-  const mainThreads = new Set(
-    events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`),
-  );
+  const main = mainThreads(events);
   const totals = Object.fromEntries(Object.keys(STAGES).map((stage) => [stage, 0]));
   const open = new Map();
   for (const event of events) {
-    if (!mainThreads.has(`${event.pid}:${event.tid}`)) continue;
+    if (!main.has(`${event.pid}:${event.tid}`)) continue;
     const stage = Object.keys(STAGES).find((name) => STAGES[name].includes(event.name));
     if (!stage) continue;
     const key = `${event.pid}:${event.tid}:${event.name}`;
