@@ -1,5 +1,5 @@
 // Syntax colours of the editor, from the design tokens.
-import { HighlightStyle, syntaxHighlighting } from '@codemirror/language';
+import { HighlightStyle } from '@codemirror/language';
 import { tags as t } from '@lezer/highlight';
 
 const heading = { fontWeight: '600', fontFamily: 'var(--display-font)', color: 'var(--fg-strong)' };
@@ -36,6 +36,3 @@ export const editorHighlightStyle = HighlightStyle.define([
     color: 'var(--syntax-op)',
   },
 ]);
-
-/** The highlight style installed in the editor. */
-export const editorSyntaxHighlighting = syntaxHighlighting(editorHighlightStyle);
