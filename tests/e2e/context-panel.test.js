@@ -43,11 +43,14 @@ describe('context panel', { concurrency: true }, () => {
     assert.equal(await item.getAttribute('style'), 'padding-left: 20px;');
     await item.click();
 
-    // Scrolled to the top of the editor, 12 px below its edge.
+    // Scrolled to the top of the editor, its text 12 px below the edge (the line's own box starts
+    // higher: a heading line has space above its text).
     await page.waitForFunction(() => {
       const line = [...document.querySelectorAll('.cm-line')].find((l) => l.textContent.includes('Fin du document'));
       if (!line) return false;
-      const offset = line.getBoundingClientRect().top - document.querySelector('.cm-scroller').getBoundingClientRect().top;
+      const text = document.createRange();
+      text.selectNodeContents(line);
+      const offset = text.getBoundingClientRect().top - document.querySelector('.cm-scroller').getBoundingClientRect().top;
       return offset >= 0 && offset <= 40;
     });
     const where = await page.evaluate(() => {

@@ -27,7 +27,7 @@ describe('a long column', () => {
     await openKanban(page);
     await page.getByRole('button', { name: 'Indicateurs' }).click();
     const long = column(page, 'Longue');
-    assert.equal(await long.locator('.kanban-col-count').innerText(), String(LONG));
+    assert.equal(await long.locator('.kanban-col-count').textContent(), String(LONG));
     const list = long.locator('.kanban-cards');
     const last = card(page, `Carte ${LONG - 1}`);
     // Scrolled to its end again and again, as a user does, until the last card shows.
@@ -48,7 +48,7 @@ describe('a long column', () => {
     await page.waitForFunction(
       () => [...document.querySelectorAll('.kanban-column[aria-label="Courte"] .kanban-card-title')].map((node) => node.textContent).join('|') === 'Carte 149|Seule',
     );
-    assert.equal(await long.locator('.kanban-col-count').innerText(), String(LONG - 1));
+    assert.equal(await long.locator('.kanban-col-count').textContent(), String(LONG - 1));
     assert.deepEqual(app.errors, []);
     await app.close();
   });

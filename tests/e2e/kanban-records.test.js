@@ -49,7 +49,7 @@ describe('boards from other devices and the board choice', { concurrency: true }
     assert.equal(await odd.getAttribute('class'), 'kanban-card', 'a done flag that is not true leaves the card open');
     assert.deepEqual(await odd.locator('.kanban-label').allTextContents(), ['piégée', 'lien']);
     assert.equal(await odd.locator('.kanban-card-meta').count(), 0);
-    assert.equal(await card(page, 'Lisible').locator('.kanban-card-snippet').innerText(), 'du texte');
+    assert.equal(await card(page, 'Lisible').locator('.kanban-card-snippet').textContent(), 'du texte');
 
     // The board's cards can still be worked on.
     await card(page, 'Lisible').getByRole('button', { name: 'Marquer à faire' }).click();
