@@ -171,7 +171,7 @@ async function handleButtonAt(page, text, button) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
-describe('the block handle', { concurrency: true }, () => {
+describe('the block handle', () => {
   let browser;
   before(async () => {
     // Wide enough for the add button beside the text (a narrow margin shows only the grip).
