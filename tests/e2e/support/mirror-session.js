@@ -84,18 +84,22 @@ export async function startMirrorProgram({ documents } = {}) {
     started.push(() => app.close());
     app.type = (element, text) => request(`${base}/element/${element}/value`, 'POST', { text });
     app.press = (text) => request(`${base}/actions`, 'POST', { actions: [{ type: 'key', id: 'keyboard', actions: keyActions(text) }] });
-    app.contextClick = (element) => request(`${base}/actions`, 'POST', {
-      actions: [{
-        type: 'pointer',
-        id: 'mouse',
-        parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', origin: { [ELEMENT]: element }, x: 0, y: 0 },
-          { type: 'pointerDown', button: 2 },
-          { type: 'pointerUp', button: 2 },
-        ],
-      }],
-    });
+    // Pointer actions do not scroll their target into view, as a click does: a row low in a long sidebar is scrolled to first.
+    app.contextClick = async (element) => {
+      await app.execute('arguments[0].scrollIntoView({ block: "center" })', [{ [ELEMENT]: element }]);
+      return request(`${base}/actions`, 'POST', {
+        actions: [{
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', origin: { [ELEMENT]: element }, x: 0, y: 0 },
+            { type: 'pointerDown', button: 2 },
+            { type: 'pointerUp', button: 2 },
+          ],
+        }],
+      });
+    };
     return { app, root: join(documents ?? home.documents, 'OrvanneNotes'), stop };
   } catch (err) {
     await stop();
