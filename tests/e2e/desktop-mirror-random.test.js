@@ -89,6 +89,12 @@ function fileTexts(root) {
   return Object.fromEntries(markdownFiles(root).map((path) => [path, readFileSync(join(root, path), 'utf8')]));
 }
 
+/** Whether the root holds a file whose name is `name` but for letter case. */
+function sameKeyFile(root, name) {
+  const key = name.normalize('NFC').toLowerCase();
+  return markdownFiles(root).some((path) => path.normalize('NFC').toLowerCase() === key);
+}
+
 /** The rows of the live notes that the run may change (folders stay closed, the guides are left alone), as { id, title }. */
 async function ownRows(app) {
   const rows = await app.execute(`return [...document.querySelectorAll('.sidebar .tree-item.note:not(.archived)')]
@@ -211,7 +217,9 @@ test('a random run of edits on both sides loses no marker', { skip: missing ?? f
         create() {
           const name = random() < 0.5 ? 'Jumeau.md' : `Dehors ${count + 1}.md`;
           const path = join(root, name);
-          if (existsSync(path)) return outsideActions.append();
+          // A name that differs from a file's only in letter case is that file to the mirror, which
+          // leaves the second one alone on a file system that tells them apart: write into the first.
+          if (existsSync(path) || sameKeyFile(root, name)) return outsideActions.append();
           const marker = newMarker();
           writeFileSync(path, `${marker}\n`);
           expected.add(marker);
