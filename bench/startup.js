@@ -1,9 +1,10 @@
 // Start-up benchmark of the built page: a stored workspace of 1,000 and of 10,000 notes (about 2 KB of
 // Markdown each) is put into the page's IndexedDB, then the page is loaded a few times and timed from
 // navigation to the sidebar listing the notes, with the longest task of the load (up to the page
-// settling) and the JS heap. Beside it, in the same run and alternating with it, the reference: a
-// page with only yjs and plain DOM that reads the same database, applies it to a bare document and
-// lists the root notes as plain rows. Prints a table of figures, references and ratios.
+// settling), the longest of those that began before the notes were listed, and the JS heap. Beside
+// it, in the same run and alternating with it, the reference: a page with only yjs and plain DOM
+// that reads the same database, applies it to a bare document and lists the root notes as plain
+// rows. Prints a table of figures, references and ratios.
 // Run from the repository root: node bench/startup.js
 import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
@@ -19,7 +20,10 @@ const LOADS = 5;
 // view, so the first of the root notes (by title) is the one to wait for.
 const FIRST_ROOT_TITLE = noteTitle(0);
 
-/** { listed, longest }: ms from navigation until `ready` holds, and the longest task until the page settles. */
+/**
+ * { listed, longest, first }: ms from navigation until `ready` holds, the longest task until the page
+ * settles, and the longest of those that began before the notes were listed (what held them back).
+ */
 async function timedLoad(page, url, ready, arg) {
   await page.goto(url, { waitUntil: 'commit' });
   const listed = await page
@@ -27,7 +31,8 @@ async function timedLoad(page, url, ready, arg) {
     .then((handle) => handle.jsonValue());
   await settled(page);
   const tasks = await longTasksSince(page, 0);
-  return { listed, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0) };
+  const longest = (list) => list.reduce((m, t) => Math.max(m, t.duration), 0);
+  return { listed, longest: longest(tasks), first: longest(tasks.filter((t) => t.start < listed)) };
 }
 
 const appListed = (t) => (document.querySelector(`.sidebar .tree-item.note[title="${t}"]`) ? performance.now() : false);
@@ -77,9 +82,9 @@ async function main() {
   console.log(`Start-up of the built page ${measuredPage()}, headless Chromium: navigation -> the sidebar lists the notes, and the`);
   console.log('longest task until the page settles; reference: yjs applies the same database and plain rows list the');
   console.log(`root notes. Medians of ${LOADS} loads each, alternating. ${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  const widths = [7, 9, 30, 12, 8, 30, 12, 8, 10];
+  const widths = [7, 9, 30, 12, 8, 30, 12, 8, 16, 10];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
-  line(['notes', 'stored', 'listed (each load)', 'reference', 'ratio', 'longest task (each load)', 'reference', 'ratio', 'JS heap']);
+  line(['notes', 'stored', 'listed (each load)', 'reference', 'ratio', 'longest task (each load)', 'reference', 'ratio', 'before listed', 'JS heap']);
   for (const r of rows) {
     const listed = r.app.map((x) => x.listed);
     const longest = r.app.map((x) => x.longest);
@@ -94,6 +99,7 @@ async function main() {
       `${Math.round(median(longest))} ms (${longest.map(Math.round).join('/')})`,
       `${Math.round(refLongest)} ms`,
       ratio(median(longest), refLongest),
+      `${Math.round(median(r.app.map((x) => x.first)))} ms`,
       `${r.heap.toFixed(1)} MB`,
     ]);
   }

@@ -42,8 +42,10 @@ it('connects to the page’s own server only once the stored state is in the doc
   expect(isSameOriginConnection()).toBe(true);
   expect(made).toEqual([]);
   await whenSynced;
+  // Not in the task that loaded the state nor the next one: the frame listing the notes comes first.
   await flush();
-  expect(made).toEqual([{ url: `ws://${location.host}`, notes: 50 }]);
+  expect(made).toEqual([]);
+  await vi.waitFor(() => expect(made).toEqual([{ url: `ws://${location.host}`, notes: 50 }]));
 });
 
 it('makes no provider when the page signs out before the state has loaded', async () => {

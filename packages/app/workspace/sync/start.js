@@ -23,11 +23,30 @@ export function startSync(secretsLoaded) {
   });
 }
 
+// A page that paints no frames (hidden) gets its connection after this wait instead.
+const PAINT_WAIT_MS = 100;
+
+/** Resolves once the next frame has been painted, or after `PAINT_WAIT_MS` when none comes. */
+function afterNextPaint() {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, PAINT_WAIT_MS);
+    if (typeof requestAnimationFrame !== 'function') return;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(timer);
+        resolve();
+      }, 0),
+    );
+  });
+}
+
 /**
  * Connects to the page's own server once the stored state is in the document (or the local
  * database failed): a provider made before would send the server the whole state again as the
- * stored records load.
+ * stored records load. It waits for the frame that lists the loaded notes, since a new provider
+ * encodes the whole state for the page's other tabs at once, a long task that would hold it back.
  */
 export function connectSameOriginWhenLoaded({ renewSession } = {}) {
-  connectSameOrigin({ renewSession, ready: Promise.race([whenSynced, persistenceFailure]) });
+  const loaded = Promise.race([whenSynced, persistenceFailure]);
+  connectSameOrigin({ renewSession, ready: loaded.then(afterNextPaint) });
 }
