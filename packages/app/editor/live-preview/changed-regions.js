@@ -3,6 +3,50 @@ import { syntaxTree } from '@codemirror/language';
 import { cursorLines } from './cursor-lines.js';
 import { changedInParagraph } from './paragraph-changes.js';
 
+/** Lines at least this long are decorated again around the change only, not whole. */
+const LONG_LINE = 2000;
+/** How far from a change the end of such a run is looked for before the line's end is taken. */
+const CUT_SEARCH = 1000;
+
+/**
+ * Whether `text[i]` may start a run of a long line: after a "]" and before no bracket, so that no
+ * wikilink or tag crosses it or starts there (neither holds a "]" before its end, a tag follows
+ * a space or "(", a wikilink starts with "[").
+ */
+function cutsAt(text, i) {
+  return text[i - 1] === ']' && text[i] !== ']' && text[i] !== '[';
+}
+
+/**
+ * Whether the characters on both sides of `pos` were there side by side before the changes
+ * `changed` (their ranges in the new text): a place that cuts no wikilink or tag in the new text
+ * then cuts none in the old one either.
+ */
+function untouched(changed, pos) {
+  return changed.every(({ from, to }) => to < pos || from > pos);
+}
+
+/** The start of a run from `pos` back: the line's start, or on a long line a place that cuts no wikilink or tag. */
+function runStart(doc, changed, pos) {
+  const line = doc.lineAt(pos);
+  if (line.length < LONG_LINE) return line.from;
+  const base = Math.max(line.from, pos - CUT_SEARCH);
+  const text = doc.sliceString(base, Math.min(line.to, pos + 1));
+  for (let p = pos; p > base; p -= 1) if (cutsAt(text, p - base) && untouched(changed, p)) return p;
+  return line.from;
+}
+
+/** The end of a run from `pos` on: the line's end, or on a long line a place that cuts no wikilink or tag. */
+function runEnd(doc, changed, pos) {
+  const line = doc.lineAt(pos);
+  if (line.length < LONG_LINE) return line.to;
+  const base = Math.max(line.from, pos - 1);
+  const end = Math.min(line.to, pos + CUT_SEARCH);
+  const text = doc.sliceString(base, Math.min(line.to, end + 1));
+  for (let p = Math.max(pos, base + 1); p < end; p += 1) if (cutsAt(text, p - base) && untouched(changed, p)) return p;
+  return line.to;
+}
+
 /** Widens a span to the top-level blocks of the tree found at its two ends. */
 function widenToBlocks(tree, span) {
   for (const pos of [span.from, span.to]) {
@@ -19,9 +63,10 @@ function widenToBlocks(tree, span) {
 /**
  * Widens a span of the new document until it starts and ends between top-level blocks both of the
  * new tree and of the old one (whose positions are mapped), on whole lines; within a long
- * paragraph, to the lines of the nodes that differ between the two trees.
+ * paragraph, to the lines of the nodes that differ between the two trees, or on a long line to
+ * the part of it around them.
  */
-function widen(tr, oldTree, newTree, from, to) {
+function widen(tr, oldTree, newTree, from, to, changed) {
   const { doc } = tr.state;
   const back = tr.changes.invertedDesc;
   const span = { from, to };
@@ -41,7 +86,7 @@ function widen(tr, oldTree, newTree, from, to) {
   // Inside one long paragraph, only the lines around the nodes that changed.
   const inside = changedInParagraph(tr, oldTree, newTree, span);
   if (!inside) return span;
-  return { from: doc.lineAt(Math.min(from, inside.from)).from, to: doc.lineAt(Math.max(to, inside.to)).to };
+  return { from: runStart(doc, changed, Math.min(from, inside.from)), to: runEnd(doc, changed, Math.max(to, inside.to)) };
 }
 
 function caretLineSpans(tr, caretLines, spans) {
@@ -67,20 +112,21 @@ function foldSpans(tr, oldFolds, newFolds, spans) {
 }
 
 /**
- * The sorted, disjoint line runs {from, to} of the new state to decorate again: around each change,
- * the lines that gained or lost a caret, the toggles folded or unfolded (none when `oldFolds` is
- * null: the folds moved with the text) and, when the parsed part of the text changed its end, all
- * from `parsedFrom` on; each widened to whole blocks.
+ * The sorted, disjoint runs {from, to} of the new state to decorate again, of whole lines except
+ * within long lines: around each change, the lines that gained or lost a caret, the toggles folded
+ * or unfolded (none when `oldFolds` is null: the folds moved with the text) and, when the parsed
+ * part of the text changed its end, all from `parsedFrom` on; each widened to whole blocks.
  */
 export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom }) {
-  const spans = [];
-  tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => spans.push({ from: fromB, to: toB }));
+  const changed = [];
+  tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => changed.push({ from: fromB, to: toB }));
+  const spans = changed.map((span) => ({ ...span }));
   if (parsedFrom >= 0) spans.push({ from: Math.max(0, parsedFrom - 1), to: tr.state.doc.length });
   caretLineSpans(tr, caretLines, spans);
   if (oldFolds) foldSpans(tr, oldFolds, newFolds, spans);
   const oldTree = syntaxTree(tr.startState);
   const newTree = syntaxTree(tr.state);
-  const widened = spans.map((span) => widen(tr, oldTree, newTree, span.from, span.to)).sort((a, b) => a.from - b.from);
+  const widened = spans.map((span) => widen(tr, oldTree, newTree, span.from, span.to, changed)).sort((a, b) => a.from - b.from);
   const merged = [];
   for (const span of widened) {
     const last = merged[merged.length - 1];

@@ -6,8 +6,17 @@ export const EDITOR_WIKILINK_RE = /\[\[([^\]\n|]+)(?:\|([^\]\n]+))?\]\]/g;
 /** "#tag" at a line start or after whitespace or "(", digits alone included; use with matchAll. */
 export const EDITOR_TAG_RE = /(?<=^|[\s(])#[\p{L}\p{N}_\-/]+/gu;
 
-function addWikilinks(text, from, caretLine, out) {
-  for (const match of text.matchAll(EDITOR_WIKILINK_RE)) {
+/** The matches of the global `re` (none of them empty) in `text` that start from `first` to `last`. */
+function* matchesIn(re, text, first, last) {
+  re.lastIndex = first;
+  for (let match = re.exec(text); match && match.index <= last; match = re.exec(text)) yield match;
+}
+
+const WIKILINK_SCAN = new RegExp(EDITOR_WIKILINK_RE);
+const TAG_SCAN = new RegExp(EDITOR_TAG_RE);
+
+function addWikilinks(text, from, first, last, caretLine, out) {
+  for (const match of matchesIn(WIKILINK_SCAN, text, first, last)) {
     const start = from + match.index;
     const end = start + match[0].length;
     out.mark(start, end, 'cm-lp-wikilink');
@@ -17,13 +26,16 @@ function addWikilinks(text, from, caretLine, out) {
   }
 }
 
-function addTags(text, from, out) {
-  for (const match of text.matchAll(EDITOR_TAG_RE)) {
+function addTags(text, from, first, last, out) {
+  for (const match of matchesIn(TAG_SCAN, text, first, last)) {
     out.mark(from + match.index, from + match.index + match[0].length, 'cm-lp-tag');
   }
 }
 
-/** Adds the wikilink and tag marks of the lines from `from` to `to` that no rendered block covers. */
+/**
+ * Adds the wikilink and tag marks that start from `from` to `to` on the lines that no rendered
+ * block covers: `from` and `to` are line ends or places that no wikilink or tag crosses.
+ */
 export function addLinkAndTagMarks(state, from, to, rendered, out) {
   const { doc } = state;
   let n = doc.lineAt(from).number;
@@ -35,7 +47,9 @@ export function addLinkAndTagMarks(state, from, to, rendered, out) {
     pos += text.length + 1;
     while (block < rendered.length && rendered[block].to < start) block += 1;
     if (block < rendered.length && rendered[block].from <= start) continue;
-    if (text.includes('[[')) addWikilinks(text, start, out.caretLines.has(n), out);
-    if (text.includes('#')) addTags(text, start, out);
+    const first = Math.max(0, from - start);
+    const last = Math.min(text.length, to - start);
+    if (text.includes('[[', first)) addWikilinks(text, start, first, last, out.caretLines.has(n), out);
+    if (text.includes('#', first)) addTags(text, start, first, last, out);
   }
 }

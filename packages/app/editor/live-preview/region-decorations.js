@@ -4,8 +4,9 @@ import { PreviewCollector } from './preview-collector.js';
 import { addSyntaxDecorations } from './syntax-decorations.js';
 
 /**
- * Collects the decorations of the lines from `from` (a line start) to `to` (a line end), none of
- * the front matter before `bodyStart`, leaving out what lies inside the folded ranges.
+ * Collects the decorations that start from `from` (a line start) to `to` (a line end), none of
+ * the front matter before `bodyStart`, leaving out what lies inside the folded ranges. Within a
+ * paragraph's line, `from` and `to` may also be places that no wikilink or tag crosses.
  */
 export function collectRegion(state, { bodyStart, from, to, caretLines, folds }) {
   const out = new PreviewCollector(state, caretLines);

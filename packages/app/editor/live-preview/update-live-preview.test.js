@@ -139,11 +139,30 @@ describe('updating the preview of a long paragraph', () => {
     markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji, longParagraphs(noteSyntaxParser, { minLength: 400, shortest: 24 })] });
   const INLINE = ['mot ', '**gras** ', '*it* ', '`code` ', '[[Lien|alias]] ', '#tag ', '[l](u) ', '![i](p.png) ', '~~b~~ ', '\n', '<b> ', '[x ', '] '];
 
-  it.each([1, 2, 3, 4])('matches a full build after random edits and caret moves (run %i)', (seed) => {
+  // One long line, decorated again only around each change: brackets and hashes side by side test
+  // where it is cut, and text typed away from the caret shows the hidden marks it changes.
+  const ONE_LINE = [...INLINE.filter((text) => text !== '\n'), '[[a]]] ', ']] ', '[[ ', ']', '[', '#', '(#t) ', '[[x|#y]]', '][[', '[[a b]] ', 'x][[y]] ', '[a][[b]]'];
+  const CASES = [1, 2, 3, 4].flatMap((seed) => [
+    [seed, 'lines', INLINE, 0],
+    [seed + 10, 'one line', ONE_LINE, 0.6],
+  ]);
+
+  it('matches a full build after each edit near the brackets and hashes of a long line, the caret on another line', () => {
+    const segment = 'mot [[a]] [b] [[c|d]] x]][[e]]] #t (#u) [w](v) [[f g]]#h [y]x ';
+    const base = previewState(`‸# Titre\n\n${segment.repeat(40)}\n\nfin`, [], { language: piecewise() });
+    const middle = base.doc.line(3).from + segment.length * 20;
+    const edits = (at) => [{ from: at, insert: ']' }, { from: at, insert: '[' }, { from: at, insert: 'x' }, { from: at, insert: '#' },
+      { from: at, to: at + 1 }, { from: at, to: at + 2, insert: ' ' }, [{ from: at, insert: ']' }, { from: at + 3, insert: '[' }]];
+    for (let at = middle; at < middle + segment.length; at += 1) {
+      for (const changes of edits(at)) expectSameAsFullBuild(base.update({ changes }).state, JSON.stringify(changes));
+    }
+  });
+
+  it.each(CASES)('matches a full build after random edits and caret moves (run %i, %s)', (seed, _, inline, awayFromCaret) => {
     const next = random(seed);
     const pick = (n) => Math.floor(next() * n);
     let long = '';
-    while (long.length < 6000) long += INLINE[pick(INLINE.length)];
+    while (long.length < 6000) long += inline[pick(inline.length)];
     let state = previewState(`# Titre\n\n${long}\n\n- puce\n\n${long}`, [], { language: piecewise() });
     for (let step = 0; step < 80; step += 1) {
       const len = state.doc.length;
@@ -151,8 +170,9 @@ describe('updating the preview of a long paragraph', () => {
       let spec;
       if (roll < 0.5) {
         const at = pick(len + 1);
-        const insert = next() < 0.8 ? INLINE[pick(INLINE.length)] : SNIPPETS[pick(SNIPPETS.length)];
-        spec = { changes: { from: at, insert }, selection: EditorSelection.cursor(at + insert.length) };
+        const insert = next() < 0.8 ? inline[pick(inline.length)] : SNIPPETS[pick(SNIPPETS.length)];
+        spec = { changes: { from: at, insert } };
+        if (awayFromCaret === 0 || next() >= awayFromCaret) spec.selection = EditorSelection.cursor(at + insert.length);
       } else if (roll < 0.65 && len > 0) {
         const from = pick(len);
         spec = { changes: { from, to: Math.min(len, from + 1 + pick(30)) } };
