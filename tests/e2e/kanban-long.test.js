@@ -14,6 +14,18 @@ const longBoard = foreignBoardScript((boards) => {
   boards.set('board-long', rawMap({ id: 'board-long', name: 'Long', createdAt: 1, columns }));
 });
 
+const WIDE = 14;
+
+/** A board of more columns than the window shows, two cards each. */
+const wideBoard = foreignBoardScript((boards) => {
+  const columns = rawArray(
+    Array.from({ length: WIDE }, (_, c) =>
+      rawMap({ id: `col-${c}`, title: `Colonne ${c}`, color: '', cards: rawArray([cardRecord(`Carte ${c}-a`), cardRecord(`Carte ${c}-b`)]) }),
+    ),
+  );
+  boards.set('board-wide', rawMap({ id: 'board-wide', name: 'Large', createdAt: 1, columns }));
+});
+
 describe('a long column', () => {
   let browser;
   before(async () => {
@@ -49,6 +61,28 @@ describe('a long column', () => {
       () => [...document.querySelectorAll('.kanban-column[aria-label="Courte"] .kanban-card-title')].map((node) => node.textContent).join('|') === 'Carte 149|Seule',
     );
     assert.equal(await long.locator('.kanban-col-count').textContent(), String(LONG - 1));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('puts the cards of columns far out of the row view in the page as the row scrolls to them', async () => {
+    const app = await browser.openApp({ init: [wideBoard] });
+    const { page } = app;
+    await openKanban(page);
+    const first = card(page, 'Carte 0-a');
+    const last = card(page, `Carte ${WIDE - 1}-b`);
+    await first.waitFor();
+    assert.equal(await last.count(), 0, 'no card of the last column before the row is scrolled');
+    assert.equal(await page.locator('.kanban-column').count(), WIDE, 'every column keeps its head');
+    assert.equal(await column(page, `Colonne ${WIDE - 1}`).locator('.kanban-col-count').textContent(), '2');
+
+    await page.locator('.kanban-columns').evaluate((row) => {
+      row.scrollLeft = row.scrollWidth;
+    });
+    await last.waitFor();
+    await first.waitFor({ state: 'detached' });
+    await last.click();
+    await page.getByRole('dialog', { name: 'Modifier la carte' }).waitFor();
     assert.deepEqual(app.errors, []);
     await app.close();
   });

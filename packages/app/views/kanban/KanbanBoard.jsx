@@ -5,6 +5,7 @@ import { PlusIcon } from '../../ui/icons.jsx';
 import { attributePatch } from './card-attributes.js';
 import { drag, endDrag, gapBelow, gapRight, startCardDrag, startColumnDrag } from './drag-state.js';
 import { KanbanColumn } from './KanbanColumn.jsx';
+import { useNearColumns } from './near-columns.js';
 
 const ColumnDropLine = () => <div className="kanban-col-dropline" aria-hidden="true" />;
 
@@ -136,6 +137,7 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
   const callbacks = useRef({});
   callbacks.current = { onOpenNote, onOpenCard };
   const handlers = useBoardHandlers(board.id, live, { setCardTarget, setColumnDrop, setAttrCard, setPopover, setAddColumn }, callbacks);
+  const { ref: row, isNear } = useNearColumns(board.columns.length);
 
   useEffect(() => {
     if (popover === null) return undefined;
@@ -148,7 +150,7 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
 
   const columnDragged = drag.columnId !== null && columnDrop !== null;
   return (
-    <div className="kanban-columns">
+    <div ref={row} className="kanban-columns">
       {board.columns.map((column, index) => (
         <div key={column.id || `column-${index}`} className="kanban-col-wrap">
           {columnDragged && columnDrop === index && <ColumnDropLine />}
@@ -156,6 +158,7 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
             boardId={board.id}
             column={column}
             index={index}
+            cardsShown={isNear(index)}
             dropIndex={cardTarget?.colId === column.id ? cardTarget.index : null}
             attrCardId={attrCard}
             popoverOpen={popover === column.id}

@@ -7,9 +7,9 @@ import { useShownCards } from './shown-cards.js';
 
 const DropLine = () => <div className="kanban-drop-line" aria-hidden="true" />;
 
-function KanbanColumnBody({ boardId, column, index, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
+function KanbanColumnBody({ boardId, column, index, cardsShown, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
   const list = useRef(null);
-  const { count: shown, endRef } = useShownCards(column.cards.length, list);
+  const { count: shown, endRef } = useShownCards(cardsShown ? column.cards.length : 0, list);
   const cards = [];
   column.cards.slice(0, shown).forEach((card, at) => {
     if (dropIndex === at) cards.push(<DropLine key="drop-line" />);

@@ -6,10 +6,13 @@
  */
 import { useEffect, useRef, useState } from 'react';
 
-export const FIRST_CARDS = 30;
-const MORE_CARDS = 30;
-/** Cards are added while the end of the list is less than this below the column's view. */
-const MARGIN = '0px 0px 1200px 0px';
+export const FIRST_CARDS = 20;
+export const MORE_CARDS = 10;
+/**
+ * Cards are added while the end of the list is less than this below the column's view: every card
+ * in the page is painted at every frame of the board, seen or not.
+ */
+const MARGIN = '0px 0px 300px 0px';
 
 /**
  * The count of cards to put in a column of `length` cards whose scrolling list is `listRef`, and

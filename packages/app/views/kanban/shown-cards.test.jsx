@@ -2,7 +2,7 @@
 import { act, createElement as h, useRef } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
-import { FIRST_CARDS, useShownCards } from './shown-cards.js';
+import { FIRST_CARDS, MORE_CARDS, useShownCards } from './shown-cards.js';
 
 /** A list of `length` items showing what the hook puts in the page, with its end marker. */
 function List({ length }) {
@@ -49,12 +49,16 @@ describe('the cards of a column in the page', () => {
         }
       },
     );
-    mounted = mountForTest(h(List, { length: 75 }));
+    // The last step brings fewer than MORE_CARDS: only the ones left.
+    const length = FIRST_CARDS + 2 * MORE_CARDS + Math.ceil(MORE_CARDS / 2);
+    mounted = mountForTest(h(List, { length }));
     const near = () => act(() => observers.filter((o) => !o.gone).at(-1).callback([{ isIntersecting: true }]));
     near();
-    expect(shown()).toBe(60);
+    expect(shown()).toBe(FIRST_CARDS + MORE_CARDS);
     near();
-    expect(shown()).toBe(75);
+    expect(shown()).toBe(FIRST_CARDS + 2 * MORE_CARDS);
+    near();
+    expect(shown()).toBe(length);
     expect(document.querySelector('i')).toBeNull();
   });
 
