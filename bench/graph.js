@@ -110,12 +110,16 @@ async function main() {
   const loadBefore = os.loadavg()[0];
   const results = new Map();
   try {
-    for (const size of SIZES) results.set(size, await session(browser, size));
+    for (const size of SIZES) {
+      // A graph that holds the page past the clicks' time limit is a figure too: say so and go on.
+      results.set(size, await session(browser, size).catch((err) => ({ failed: err.message.split('\n')[0] })));
+    }
   } finally {
     await browser.close();
   }
   const ms = (v) => `${v.toFixed(1)} ms`;
   const reference = results.get(SIZES[0]);
+  if (reference.failed) throw new Error(`the reference graph failed: ${reference.failed}`);
   console.log(`The note graph ${measuredPage()}, headless Chromium, ${LINKS_PER_NOTE} links per note; reference: ${SIZES[0]} notes.`);
   console.log(`${RUNS} openings per size from the notes view; frame gaps over the ${WATCH_MS / 1000} s after the fit (the layout running).`);
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
@@ -124,6 +128,10 @@ async function main() {
   for (const size of SIZES.slice(1)) {
     const full = results.get(size);
     line([`figure at ${size} notes, ${size * LINKS_PER_NOTE} links`, 'value', 'reference', 'ratio']);
+    if (full.failed) {
+      console.log(`  not usable: ${full.failed}`);
+      continue;
+    }
     for (const [label, pick] of [
       ['first frame: median', (r) => median(r.firstFrame)],
       ['first fitted frame: median', (r) => median(r.fitted)],

@@ -111,14 +111,30 @@ describe('appearance preferences', () => {
     const app = await browser.openApp();
     try {
       const theme = () => app.page.evaluate(() => document.documentElement.dataset.theme);
-      // Media-query change events are dispatched while the page renders: keep it in front,
-      // and poll on a timer rather than on animation frames.
+      // Media-query change events are dispatched when the page renders, which a headless page on a
+      // busy machine may put off: each look asks for a frame (a screenshot of one pixel) first, and
+      // an emulated scheme that the page's own query does not report yet is asked for again.
+      const follows = async (colorScheme) => {
+        await app.page.emulateMedia({ colorScheme });
+        const end = Date.now() + 30_000;
+        let asked = Date.now();
+        for (;;) {
+          await app.page.screenshot({ clip: { x: 0, y: 0, width: 1, height: 1 } });
+          const state = await app.page.evaluate(() => ({
+            theme: document.documentElement.dataset.theme,
+            dark: matchMedia('(prefers-color-scheme: dark)').matches,
+          }));
+          if (state.theme === colorScheme) return;
+          if (Date.now() > end) throw new Error(`the theme stayed ${state.theme} with the ${colorScheme} scheme (query matches dark: ${state.dark})`);
+          if (state.dark !== (colorScheme === 'dark') && Date.now() - asked > 2000) {
+            await app.page.emulateMedia({ colorScheme });
+            asked = Date.now();
+          }
+        }
+      };
       await app.page.bringToFront();
-      const polling = { polling: 100 };
-      await app.page.emulateMedia({ colorScheme: 'dark' });
-      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark', null, polling);
-      await app.page.emulateMedia({ colorScheme: 'light' });
-      await app.page.waitForFunction(() => document.documentElement.dataset.theme === 'light', null, polling);
+      await follows('dark');
+      await follows('light');
       assert.equal(await theme(), 'light');
     } finally {
       await app.close();
