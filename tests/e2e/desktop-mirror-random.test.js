@@ -214,7 +214,10 @@ test('a random run of edits on both sides loses no marker', { skip: missing ?? f
           expected.add(marker);
           return `${marker} to ${name} (${style})`;
         },
-        create() {
+        async create() {
+          // A file deleted outside and written again before a pass is one file overwritten: the
+          // deletion is taken in first, so that what its note held stays in it, archived.
+          await settleOutside();
           const name = random() < 0.5 ? 'Jumeau.md' : `Dehors ${count + 1}.md`;
           const path = join(root, name);
           // A name that differs from a file's only in letter case is that file to the mirror, which
