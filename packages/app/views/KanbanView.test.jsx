@@ -3,6 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { boardsMap, workspaceDoc } from '../workspace/doc.js';
+import { addCard, createBoard, getBoard, moveCard, renameColumn, setCardDone, setColumnColour, updateCard } from '../workspace/boards.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { KanbanView } from './KanbanView.jsx';
 
@@ -57,5 +58,47 @@ describe('KanbanView board choice', () => {
     mounted = mountForTest(<KanbanView onOpenNote={() => {}} />);
     expect(selectedTab()).toBe('Ancien');
     expect(localStorage.getItem('orvanne.lastBoard')).toBe(ids.old);
+  });
+});
+
+describe('KanbanView following its board', () => {
+  const columnHeads = () =>
+    [...document.querySelectorAll('.kanban-col-head')].map((head) => ({
+      title: head.querySelector('.kanban-col-title').textContent,
+      count: head.querySelector('.kanban-col-count').textContent,
+      colour: head.querySelector('.kanban-col-dot').dataset.empty === 'true' ? '' : 'set',
+    }));
+  const tiles = () =>
+    Object.fromEntries(
+      [...document.querySelectorAll('.kanban-kpi .stat-tile')].map((tile) => [
+        tile.querySelector('.stat-tile-label').textContent,
+        tile.querySelector('.stat-tile-value').textContent,
+      ]),
+    );
+  const cardTitles = (index) => [...document.querySelectorAll('.kanban-cards')[index].querySelectorAll('.kanban-card-title')].map((t) => t.textContent);
+
+  it('shows every change of the board in the heads, indicators and cards, whichever part it touches', () => {
+    const id = createBoard('Suivi');
+    const [todo, doing] = getBoard(id).columns.map((column) => column.id);
+    const first = addCard(id, todo, 'Un');
+    addCard(id, todo, 'Deux');
+    mounted = mountForTest(<KanbanView onOpenNote={() => {}} />);
+    const steps = [
+      [() => addCard(id, doing, 'Trois'), { heads: ['2', '1'], tiles: { Cartes: '3', Terminées: '0' } }],
+      [() => setCardDone(id, todo, first, true), { heads: ['2', '1'], tiles: { Cartes: '3', Terminées: '1' } }],
+      [() => moveCard(id, todo, first, doing, 0), { heads: ['1', '2'], titles: [['Deux'], ['Un', 'Trois']] }],
+      [() => updateCard(id, doing, first, { title: 'Premier' }), { heads: ['1', '2'], titles: [['Deux'], ['Premier', 'Trois']] }],
+      [() => renameColumn(id, todo, 'Idées'), { title: 'Idées', heads: ['1', '2'] }],
+      [() => setColumnColour(id, todo, ''), { colour: '', heads: ['1', '2'] }],
+    ];
+    for (const [change, expected] of steps) {
+      act(change);
+      const heads = columnHeads();
+      expect(heads.slice(0, 2).map((head) => head.count)).toEqual(expected.heads);
+      if (expected.title) expect(heads[0].title).toBe(expected.title);
+      if (expected.colour !== undefined) expect(heads[0].colour).toBe(expected.colour);
+      if (expected.tiles) expect(tiles()).toMatchObject(expected.tiles);
+      if (expected.titles) expect([cardTitles(0), cardTitles(1)]).toEqual(expected.titles);
+    }
   });
 });

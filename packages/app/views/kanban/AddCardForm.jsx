@@ -1,8 +1,11 @@
 /** A column's foot: the "Ajouter une carte" button, or the field that adds cards one after another. */
-import { useRef, useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import { PlusIcon } from '../../ui/icons.jsx';
 
-export function AddCardForm({ open, onOpen, onClose, onAdd }) {
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const PLUS = <PlusIcon />;
+
+function AddCardFormBody({ open, onOpen, onClose, onAdd }) {
   const [text, setText] = useState('');
   // The text to add when the field is left; emptied first on Escape so that the blur adds nothing.
   const pending = useRef('');
@@ -14,7 +17,7 @@ export function AddCardForm({ open, onOpen, onClose, onAdd }) {
     return (
       <div className="kanban-col-foot">
         <button type="button" className="kanban-add-btn" onClick={onOpen}>
-          <PlusIcon /> Ajouter une carte
+          {PLUS} Ajouter une carte
         </button>
       </div>
     );
@@ -52,3 +55,5 @@ export function AddCardForm({ open, onOpen, onClose, onAdd }) {
     </div>
   );
 }
+
+export const AddCardForm = memo(AddCardFormBody);

@@ -3,6 +3,7 @@
  * on a draft and written when their field is left or on "Fermer"; the other fields are written at
  * once. Only a field the user changed is written back.
  */
+import { useCallback, useRef } from 'react';
 import { deleteCard, setCardDone, updateCard } from '../../workspace/boards.js';
 import { ModalCard } from '../../ui/ModalCard.jsx';
 import { TrashIcon } from '../../ui/icons.jsx';
@@ -11,6 +12,9 @@ import { CardDates } from './card-editor/CardDates.jsx';
 import { CardLabels } from './card-editor/CardLabels.jsx';
 import { CardNoteLink } from './card-editor/CardNoteLink.jsx';
 import { useDraftField } from './card-editor/use-draft-field.js';
+
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const TRASH = <TrashIcon />;
 
 /** Rows of the description area. */
 const BODY_ROWS = 5;
@@ -44,7 +48,10 @@ export function CardEditor({ board, draft, onClose, onOpenNote }) {
 function CardEditorDialog({ boardId, colId, card, filled, onClose, onOpenNote }) {
   const title = useDraftField(typeof filled.title === 'string' ? filled.title : card.title, card.title);
   const content = useDraftField(typeof filled.content === 'string' ? filled.content : card.content, card.content);
-  const write = (patch) => updateCard(boardId, colId, card.id, patch);
+  const cardId = card.id;
+  // Stable, so that a key in the title or description draws again only that field, not the other parts.
+  const write = useCallback((patch) => updateCard(boardId, colId, cardId, patch), [boardId, colId, cardId]);
+  const setDone = useCallback((done) => setCardDone(boardId, colId, cardId, done), [boardId, colId, cardId]);
 
   const saveTitle = () => {
     const text = title.take();
@@ -54,10 +61,13 @@ function CardEditorDialog({ boardId, colId, card, filled, onClose, onOpenNote })
     const text = content.take();
     if (text !== null) write({ content: text });
   };
-  const writeContent = (text) => {
-    write({ content: text });
-    content.written(text);
-  };
+  const writeContent = useCallback(
+    (text) => {
+      write({ content: text });
+      content.written(text);
+    },
+    [write, content.written],
+  );
   const saveAndClose = () => {
     const patch = {};
     const typedTitle = title.take();
@@ -67,10 +77,12 @@ function CardEditorDialog({ boardId, colId, card, filled, onClose, onOpenNote })
     if (Object.keys(patch).length > 0) write(patch);
     onClose();
   };
-  const openNote = (noteId) => {
-    saveAndClose();
-    onOpenNote?.(noteId);
-  };
+  const latest = useRef(null);
+  latest.current = { saveAndClose, onOpenNote };
+  const openNote = useCallback((noteId) => {
+    latest.current.saveAndClose();
+    latest.current.onOpenNote?.(noteId);
+  }, []);
 
   return (
     <ModalCard className="kanban-card-editor" label="Modifier la carte" onClose={saveAndClose}>
@@ -84,7 +96,7 @@ function CardEditorDialog({ boardId, colId, card, filled, onClose, onOpenNote })
         onBlur={saveTitle}
       />
       <CardLabels labels={card.labels} write={write} />
-      <CardDates card={card} write={write} setDone={(done) => setCardDone(boardId, colId, card.id, done)} />
+      <CardDates card={card} write={write} setDone={setDone} />
       <textarea
         className="kanban-editor-body"
         rows={BODY_ROWS}
@@ -105,7 +117,7 @@ function CardEditorDialog({ boardId, colId, card, filled, onClose, onOpenNote })
             onClose();
           }}
         >
-          <TrashIcon /> Supprimer
+          {TRASH} Supprimer
         </button>
         <button type="button" className="primary-btn" onClick={saveAndClose}>
           Fermer

@@ -133,6 +133,17 @@ describe('CardEditor: title and description', () => {
     act(() => deleteColumn(boardId, colId));
     expect($('.kanban-card-editor')).toBeNull();
   });
+
+  it('keeps the typed title while showing labels, dates and done changed meanwhile', () => {
+    const cardId = addCard(boardId, colId, 'Carte');
+    open(cardId);
+    typeInto($('.kanban-editor-title'), 'Titre en cours');
+    act(() => updateCard(boardId, colId, cardId, { labels: [{ color: 'rouge', text: 'urgent' }], due: '2031-05-04', done: true }));
+    expect($('.kanban-editor-title').value).toBe('Titre en cours');
+    expect($$('.kanban-label.editing input').map((input) => input.value)).toEqual(['urgent']);
+    expect($$('.kanban-editor-dates input[type=date]').map((input) => input.value)).toEqual(['', '2031-05-04']);
+    expect($('.kanban-editor-done input').checked).toBe(true);
+  });
 });
 
 describe('CardEditor: sub-tasks', () => {

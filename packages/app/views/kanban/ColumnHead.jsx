@@ -1,7 +1,12 @@
 /** A column's head: grip, colour dot with its pop-over, title, card count and delete button. */
+import { memo } from 'react';
 import { BOARD_COLOURS, boardColour } from '../../workspace/boards.js';
 import { GripIcon, TrashIcon } from '../../ui/icons.jsx';
 import { askDeleteColumn, askRenameColumn } from './board-questions.js';
+
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const GRIP = <GripIcon />;
+const TRASH = <TrashIcon />;
 
 function ColourPopover({ current, onPick }) {
   return (
@@ -23,7 +28,7 @@ function ColourPopover({ current, onPick }) {
   );
 }
 
-export function ColumnHead({ boardId, column, popoverOpen, handlers }) {
+function ColumnHeadBody({ boardId, column, popoverOpen, handlers }) {
   return (
     <div className="kanban-col-head">
       <span
@@ -35,7 +40,7 @@ export function ColumnHead({ boardId, column, popoverOpen, handlers }) {
         onDragStart={(event) => handlers.columnDragStart(event, column.id)}
         onDragEnd={handlers.columnDragEnd}
       >
-        <GripIcon />
+        {GRIP}
       </span>
       <button
         type="button"
@@ -58,9 +63,16 @@ export function ColumnHead({ boardId, column, popoverOpen, handlers }) {
         aria-label="Supprimer la colonne"
         onClick={() => askDeleteColumn(boardId, column)}
       >
-        <TrashIcon />
+        {TRASH}
       </button>
       {popoverOpen && <ColourPopover current={column.color} onPick={(name) => handlers.pickColour(column.id, name)} />}
     </div>
   );
 }
+
+/** What the head shows and asks about: it is drawn again only when one of these changed, not on a card edit. */
+const sameHead = (a, b) =>
+  a.boardId === b.boardId && a.popoverOpen === b.popoverOpen && a.handlers === b.handlers && a.column.id === b.column.id &&
+  a.column.title === b.column.title && a.column.color === b.column.color && a.column.cards.length === b.column.cards.length;
+
+export const ColumnHead = memo(ColumnHeadBody, sameHead);

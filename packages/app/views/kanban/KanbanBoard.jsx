@@ -7,6 +7,9 @@ import { drag, endDrag, gapBelow, gapRight, startCardDrag, startColumnDrag } fro
 import { KanbanColumn } from './KanbanColumn.jsx';
 import { useNearColumns } from './near-columns.js';
 
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const PLUS = <PlusIcon />;
+
 const ColumnDropLine = () => <div className="kanban-col-dropline" aria-hidden="true" />;
 
 /** The gap among a column's shown cards that a pointer at `y` points to. */
@@ -169,7 +172,7 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
       ))}
       {columnDragged && columnDrop === board.columns.length && <ColumnDropLine />}
       <button type="button" className="kanban-add-column" title="Ajouter une colonne" onClick={() => addColumn(board.id)}>
-        <PlusIcon /> Colonne
+        {PLUS} Colonne
       </button>
     </div>
   );

@@ -7,6 +7,8 @@ import { startAttributeDrag } from './drag-state.js';
 import { KanbanCardMeta } from './KanbanCardMeta.jsx';
 import { cardSummary } from './card-summary.js';
 
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const DONE_MARK = <CheckIcon />;
 const ADD_LABEL_HINT = "glisser sur une autre carte pour l'y ajouter";
 const UNKNOWN_LABEL_COLOUR = 'var(--fg-faint)';
 
@@ -45,7 +47,7 @@ function KanbanCardBody({ card, columnColour, attrDrop, handlers, colId }) {
           handlers.toggleDone(colId, card);
         }}
       >
-        {card.done && <CheckIcon />}
+        {card.done && DONE_MARK}
       </button>
       <div className="kanban-card-main">
         {card.labels.length > 0 && (

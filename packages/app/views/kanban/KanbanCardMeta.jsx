@@ -5,6 +5,10 @@ import { formatShortDate, isOverdue } from './card-dates.js';
 import { startAttributeDrag } from './drag-state.js';
 import { cardSummary } from './card-summary.js';
 
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const CALENDAR = <CalendarIcon />;
+const CHECK = <CheckIcon />;
+const LINK = <LinkIcon />;
 const COPY_DATE_HINT = 'glisser sur une autre carte pour copier la date';
 const LINK_NOTE_HINT = "glisser sur une autre carte pour l'y lier";
 
@@ -25,12 +29,12 @@ export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
           onDragStart={(event) => startAttributeDrag(event, { kind: 'due', value: card.due })}
           onDragEnd={onAttrDragEnd}
         >
-          <CalendarIcon /> {formatShortDate(card.due)}
+          {CALENDAR} {formatShortDate(card.due)}
         </span>
       )}
       {progress.total > 0 && (
         <span className={`kanban-checkprog${progress.done === progress.total ? ' complete' : ''}`} title="Sous-tâches">
-          <CheckIcon /> {progress.done}/{progress.total}
+          {CHECK} {progress.done}/{progress.total}
         </span>
       )}
       {showNote && (
@@ -46,7 +50,7 @@ export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
           onDragStart={(event) => startAttributeDrag(event, { kind: 'note', value: note.id })}
           onDragEnd={onAttrDragEnd}
         >
-          <LinkIcon /> {noteTitle}
+          {LINK} {noteTitle}
         </button>
       )}
     </div>

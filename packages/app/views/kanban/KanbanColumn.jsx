@@ -1,5 +1,5 @@
 /** One column of the board: its head, its cards with the drop line of a dragged card, and its foot. */
-import { memo, useRef } from 'react';
+import { memo, useCallback, useRef } from 'react';
 import { AddCardForm } from './AddCardForm.jsx';
 import { ColumnHead } from './ColumnHead.jsx';
 import { KanbanCard } from './KanbanCard.jsx';
@@ -10,6 +10,10 @@ const DropLine = () => <div className="kanban-drop-line" aria-hidden="true" />;
 function KanbanColumnBody({ boardId, column, index, cardsShown, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
   const list = useRef(null);
   const { count: shown, endRef } = useShownCards(cardsShown ? column.cards.length : 0, list);
+  const colId = column.id;
+  const openAdd = useCallback(() => handlers.openAddCard(colId), [handlers, colId]);
+  const closeAdd = useCallback(() => handlers.closeAddCard(colId), [handlers, colId]);
+  const add = useCallback((title) => handlers.addCard(colId, title), [handlers, colId]);
   const cards = [];
   column.cards.slice(0, shown).forEach((card, at) => {
     if (dropIndex === at) cards.push(<DropLine key="drop-line" />);
@@ -42,12 +46,7 @@ function KanbanColumnBody({ boardId, column, index, cardsShown, dropIndex, attrC
       >
         {cards}
       </div>
-      <AddCardForm
-        open={addOpen}
-        onOpen={() => handlers.openAddCard(column.id)}
-        onClose={() => handlers.closeAddCard(column.id)}
-        onAdd={(title) => handlers.addCard(column.id, title)}
-      />
+      <AddCardForm open={addOpen} onOpen={openAdd} onClose={closeAdd} onAdd={add} />
     </section>
   );
 }

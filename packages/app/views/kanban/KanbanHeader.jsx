@@ -4,14 +4,24 @@ import { ChartColumnIcon, PencilIcon, PlusIcon, PrinterIcon, SparklesIcon, Trash
 import { askDeleteBoard, askRenameBoard } from './board-questions.js';
 import { printBoard } from '../print/board-print.js';
 
+// Built once: React skips an element it is given again, so the icons are not drawn again with the header.
+const ICON = {
+  indicators: <ChartColumnIcon />,
+  generate: <SparklesIcon />,
+  rename: <PencilIcon />,
+  print: <PrinterIcon />,
+  remove: <TrashIcon />,
+  newBoard: <PlusIcon />,
+};
+
 /** The board's actions in order; one without `onClick` is not built yet and stays disabled. */
 function boardActions(board, indicatorsShown, onToggleIndicators, onGenerate) {
   return [
-    { Icon: ChartColumnIcon, title: 'Afficher / masquer les indicateurs', label: 'Indicateurs', onClick: onToggleIndicators, pressed: indicatorsShown },
-    { Icon: SparklesIcon, title: "Générer avec l'IA", onClick: onGenerate },
-    { Icon: PencilIcon, title: 'Renommer le tableau', onClick: () => askRenameBoard(board) },
-    { Icon: PrinterIcon, title: 'Exporter en PDF', onClick: () => printBoard(board) },
-    { Icon: TrashIcon, title: 'Supprimer le tableau', onClick: () => askDeleteBoard(board) },
+    { icon: ICON.indicators, title: 'Afficher / masquer les indicateurs', label: 'Indicateurs', onClick: onToggleIndicators, pressed: indicatorsShown },
+    { icon: ICON.generate, title: "Générer avec l'IA", onClick: onGenerate },
+    { icon: ICON.rename, title: 'Renommer le tableau', onClick: () => askRenameBoard(board) },
+    { icon: ICON.print, title: 'Exporter en PDF', onClick: () => printBoard(board) },
+    { icon: ICON.remove, title: 'Supprimer le tableau', onClick: () => askDeleteBoard(board) },
   ];
 }
 
@@ -35,11 +45,11 @@ export function KanbanHeader({ boards, board, indicatorsShown, onToggleIndicator
           );
         })}
         <button type="button" className="icon-btn" title="Nouveau tableau" aria-label="Nouveau tableau" onClick={onNewBoard}>
-          <PlusIcon />
+          {ICON.newBoard}
         </button>
       </div>
       <div className="kanban-actions">
-        {boardActions(board, indicatorsShown, onToggleIndicators, onGenerate).map(({ Icon, title, label = title, onClick, pressed }) => (
+        {boardActions(board, indicatorsShown, onToggleIndicators, onGenerate).map(({ icon, title, label = title, onClick, pressed }) => (
           <button
             key={label}
             type="button"
@@ -50,7 +60,7 @@ export function KanbanHeader({ boards, board, indicatorsShown, onToggleIndicator
             disabled={!onClick}
             onClick={onClick}
           >
-            <Icon />
+            {icon}
           </button>
         ))}
       </div>

@@ -37,17 +37,25 @@ const sameBars = (a, b) =>
 /** The bars of cards per column, drawn again only when a title, count or colour changed (not on a card edit). */
 const ColumnBars = memo(BarChart, (before, after) => sameBars(before.items, after.items));
 
-export function KanbanIndicators({ board }) {
-  const stats = boardStats(board.columns);
-  const bars = board.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
+// Built once: React skips an element it is given again, so the icon is not drawn again with its tile.
+const TILE_ICONS = {
+  cards: <KanbanIcon />,
+  done: <CheckIcon />,
+  active: <ClockIcon />,
+  overdue: <CalendarIcon />,
+  soon: <ClockIcon />,
+};
+
+/** The tiles and progress, drawn again only when a count changed (not on most card edits). */
+const StatsStrip = memo(function StatsStrip({ total, done, active, overdue, soon, bars }) {
   return (
     <section className="kanban-kpi" aria-label="Indicateurs">
       <div className="kpi-tiles">
-        <StatTile label="Cartes" value={stats.total} tone="neutral" icon={<KanbanIcon />} />
-        <StatTile label="Terminées" value={stats.done} tone="ok" icon={<CheckIcon />} />
-        <StatTile label="En cours" value={stats.active} tone="accent" icon={<ClockIcon />} />
-        <StatTile label="En retard" value={stats.overdue} tone={stats.overdue > 0 ? 'danger' : 'neutral'} icon={<CalendarIcon />} />
-        <StatTile label="Bientôt" value={stats.soon} tone={stats.soon > 0 ? 'warn' : 'neutral'} icon={<ClockIcon />} pulse={stats.soon > 0} />
+        <StatTile label="Cartes" value={total} tone="neutral" icon={TILE_ICONS.cards} />
+        <StatTile label="Terminées" value={done} tone="ok" icon={TILE_ICONS.done} />
+        <StatTile label="En cours" value={active} tone="accent" icon={TILE_ICONS.active} />
+        <StatTile label="En retard" value={overdue} tone={overdue > 0 ? 'danger' : 'neutral'} icon={TILE_ICONS.overdue} />
+        <StatTile label="Bientôt" value={soon} tone={soon > 0 ? 'warn' : 'neutral'} icon={TILE_ICONS.soon} pulse={soon > 0} />
       </div>
       <div className="kpi-charts">
         <div className="kpi-card">
@@ -56,9 +64,15 @@ export function KanbanIndicators({ board }) {
         </div>
         <div className="kpi-card">
           <div className="kpi-card-title">Avancement</div>
-          <ProgressBar done={stats.done} total={stats.total} />
+          <ProgressBar done={done} total={total} />
         </div>
       </div>
     </section>
   );
+}, (before, after) => Object.keys(before).every((key) => (key === 'bars' ? sameBars(before.bars, after.bars) : before[key] === after[key])));
+
+export function KanbanIndicators({ board }) {
+  const stats = boardStats(board.columns);
+  const bars = board.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
+  return <StatsStrip {...stats} bars={bars} />;
 }

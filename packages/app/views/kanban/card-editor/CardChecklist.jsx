@@ -1,9 +1,9 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { appendChecklistItem, checklistItems, toggleChecklistItem } from '../subtasks.js';
 import { percentWidth } from '../../widgets/chart-values.js';
 
 /** The sub-tasks of the draft description: progress, a box per item, and a field that adds one. */
-export function CardChecklist({ content, writeContent }) {
+function CardChecklistBody({ content, writeContent }) {
   const [newItem, setNewItem] = useState('');
   const items = checklistItems(content);
   const done = items.filter((item) => item.done).length;
@@ -46,3 +46,5 @@ export function CardChecklist({ content, writeContent }) {
     </div>
   );
 }
+
+export const CardChecklist = memo(CardChecklistBody);

@@ -1,10 +1,11 @@
+import { memo } from 'react';
 import { parseYmd } from '../card-dates.js';
 
 // A stored date that is no calendar date shows as an empty field rather than reaching the input.
 const shownDate = (ymd) => (parseYmd(ymd) ? ymd : '');
 
 /** Start and due dates, and the done box. */
-export function CardDates({ card, write, setDone }) {
+function CardDatesBody({ card, write, setDone }) {
   const start = shownDate(card.start);
   const due = shownDate(card.due);
   return (
@@ -24,3 +25,5 @@ export function CardDates({ card, write, setDone }) {
     </div>
   );
 }
+
+export const CardDates = memo(CardDatesBody);

@@ -1,10 +1,11 @@
+import { memo } from 'react';
 import { BOARD_COLOUR_NAMES, boardColour } from '../../../workspace/boards.js';
 
 /** The colour of a label whose name is not in the table. */
 const UNKNOWN_LABEL_COLOUR = 'var(--fg-faint)';
 
 /** The card's labels, each with its text field and remove button, then one swatch per colour to add one. */
-export function CardLabels({ labels, write }) {
+function CardLabelsBody({ labels, write }) {
   const replaceText = (at, text) => write({ labels: labels.map((label, i) => (i === at ? { ...label, text } : label)) });
   return (
     <div className="kanban-editor-labels">
@@ -32,3 +33,5 @@ export function CardLabels({ labels, write }) {
     </div>
   );
 }
+
+export const CardLabels = memo(CardLabelsBody);

@@ -1,12 +1,14 @@
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import { getNote, listNotes, resolveNoteByTitle } from '../../../workspace/store.js';
 import { useWorkspaceVersion } from '../../../workspace/hooks.js';
 import { LinkIcon } from '../../../ui/icons.jsx';
 
 const NOTE_LIST_ID = 'kanban-note-list';
+// Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
+const LINK = <LinkIcon />;
 
 /** The linked note with "Ouvrir" and "Délier", or the form that links one by its title. */
-export function CardNoteLink({ noteId, write, onOpenNote }) {
+function CardNoteLinkBody({ noteId, write, onOpenNote }) {
   const version = useWorkspaceVersion();
   const [title, setTitle] = useState('');
   const note = noteId ? getNote(noteId) : null;
@@ -20,7 +22,7 @@ export function CardNoteLink({ noteId, write, onOpenNote }) {
     return (
       <div className="kanban-editor-note">
         <button type="button" className="kanban-note-link" onClick={() => onOpenNote?.(note.id)}>
-          <LinkIcon /> Ouvrir « {note.title || 'Note'} »
+          {LINK} Ouvrir « {note.title || 'Note'} »
         </button>
         <button type="button" className="ghost-btn sm" onClick={() => write({ noteId: '' })}>
           Délier
@@ -39,7 +41,7 @@ export function CardNoteLink({ noteId, write, onOpenNote }) {
   return (
     <div className="kanban-editor-note">
       <form className="kanban-note-linker" onSubmit={onSubmit}>
-        <LinkIcon />
+        {LINK}
         <input
           value={title}
           list={NOTE_LIST_ID}
@@ -59,3 +61,5 @@ export function CardNoteLink({ noteId, write, onOpenNote }) {
     </div>
   );
 }
+
+export const CardNoteLink = memo(CardNoteLinkBody);

@@ -8,29 +8,33 @@ import { useReducer, useRef } from 'react';
  */
 export function useDraftField(filled, live) {
   const field = useRef(null);
-  if (field.current === null) field.current = { base: filled, text: filled };
   const [, rerender] = useReducer((n) => n + 1, 0);
-  const current = field.current;
-  if (current.text === current.base && live !== current.base) {
-    current.base = live;
-    current.text = live;
+  if (field.current === null) {
+    const state = { base: filled, text: filled };
+    // Made once, so that a callback built on them stays the same from one render to the next.
+    const actions = {
+      change(text) {
+        state.text = text;
+        rerender();
+      },
+      take() {
+        if (state.text === state.base) return null;
+        state.base = state.text;
+        return state.text;
+      },
+      /** Sets the text that was just written by other means (a ticked sub-task). */
+      written(text) {
+        state.base = text;
+        state.text = text;
+        rerender();
+      },
+    };
+    field.current = { state, actions };
   }
-  return {
-    value: current.text,
-    change(text) {
-      current.text = text;
-      rerender();
-    },
-    take() {
-      if (current.text === current.base) return null;
-      current.base = current.text;
-      return current.text;
-    },
-    /** Sets the text that was just written by other means (a ticked sub-task). */
-    written(text) {
-      current.base = text;
-      current.text = text;
-      rerender();
-    },
-  };
+  const { state, actions } = field.current;
+  if (state.text === state.base && live !== state.base) {
+    state.base = live;
+    state.text = live;
+  }
+  return { value: state.text, ...actions };
 }
