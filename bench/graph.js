@@ -80,29 +80,33 @@ function graphOnce(watch) {
 async function session(browser, count) {
   const served = await startServer({ root: BENCH_DIST, port: 0 });
   const page = await browser.context.newPage();
-  await prepareShell(page);
-  await page.addInitScript(recordLongTasks);
-  await page.addInitScript(openNotesView);
-  await storeWorkspace(page, served.url, linkedWorkspace(count));
-  await page.goto(served.url);
-  await page.locator('nav.left-rail').waitFor({ timeout: 120000 });
-  await settled(page);
-  const result = { firstFrame: [], fitted: [], gaps: [], nodes: 0 };
-  const rail = page.getByRole('navigation', { name: 'Navigation principale' });
-  for (let run = 0; run < RUNS; run += 1) {
-    const once = await page.evaluate(graphOnce, WATCH_MS);
-    result.firstFrame.push(once.firstFrame);
-    result.fitted.push(once.fitted);
-    result.gaps.push(...once.gaps);
-    result.nodes = once.nodes;
-    await rail.getByRole('button', { name: 'Notes', exact: true }).click();
-    await page.locator('.graph-page').waitFor({ state: 'detached' });
-    await settled(page, 500);
+  // A size that fails must still close its page and server, or the run never ends.
+  try {
+    await prepareShell(page);
+    await page.addInitScript(recordLongTasks);
+    await page.addInitScript(openNotesView);
+    await storeWorkspace(page, served.url, linkedWorkspace(count));
+    await page.goto(served.url);
+    await page.locator('nav.left-rail').waitFor({ timeout: 120000 });
+    await settled(page);
+    const result = { firstFrame: [], fitted: [], gaps: [], nodes: 0 };
+    const rail = page.getByRole('navigation', { name: 'Navigation principale' });
+    for (let run = 0; run < RUNS; run += 1) {
+      const once = await page.evaluate(graphOnce, WATCH_MS);
+      result.firstFrame.push(once.firstFrame);
+      result.fitted.push(once.fitted);
+      result.gaps.push(...once.gaps);
+      result.nodes = once.nodes;
+      await rail.getByRole('button', { name: 'Notes', exact: true }).click();
+      await page.locator('.graph-page').waitFor({ state: 'detached' });
+      await settled(page, 500);
+    }
+    if (result.nodes !== count) throw new Error(`the graph showed ${result.nodes} notes of ${count}`);
+    return result;
+  } finally {
+    await page.close().catch(() => {});
+    await served.close();
   }
-  await page.close();
-  await served.close();
-  if (result.nodes !== count) throw new Error(`the graph showed ${result.nodes} notes of ${count}`);
-  return result;
 }
 
 async function main() {

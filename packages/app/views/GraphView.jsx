@@ -34,24 +34,6 @@ function useAutomaticFit(fit) {
   );
 }
 
-/**
- * Keeps the nodes' entrance animation events from the page: React handles every animation event
- * at its root, and thousands of nodes appearing at once would each go through it for nothing.
- */
-function useQuietNodeEntrance() {
-  useEffect(() => {
-    const stop = (event) => {
-      if (event.animationName === 'graph-pop') event.stopImmediatePropagation();
-    };
-    window.addEventListener('animationstart', stop, true);
-    window.addEventListener('animationend', stop, true);
-    return () => {
-      window.removeEventListener('animationstart', stop, true);
-      window.removeEventListener('animationend', stop, true);
-    };
-  }, []);
-}
-
 /** The view "graph". */
 export function GraphView({ onOpenNote }) {
   // Titles, archiving and notes coming or going are tree changes; links change with the texts.
@@ -60,7 +42,6 @@ export function GraphView({ onOpenNote }) {
   const [filter, setFilter] = useState('');
   const [showIsolated, setShowIsolated] = useState(true);
   const [hoveredId, setHoveredId] = useState(null);
-  useQuietNodeEntrance();
   const svgRef = useRef(null);
   const zoomRef = useRef(null);
   const layout = useGraphSimulation();
@@ -68,7 +49,7 @@ export function GraphView({ onOpenNote }) {
   const { fit, show, zoomBy, onWheel } = transform;
   const fitShown = useCallback(() => fit(layout.shownRef.current.nodes), [fit, layout.shownRef]);
   const scheduleFit = useAutomaticFit(fitShown);
-  const pointer = useGraphPointer({ transform, simulationRef: layout.simulationRef, onOpenNote });
+  const pointer = useGraphPointer({ transform, setAlphaTarget: layout.setAlphaTarget, onOpenNote });
   const { redraw, refresh } = layout;
 
   // Before the paint, so that the first frame already holds the graph rather than the empty text.

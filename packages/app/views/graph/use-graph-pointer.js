@@ -6,7 +6,7 @@ import { followPointer } from './follow-pointer.js';
 export const DRAG_THRESHOLD = 4;
 const DRAG_ALPHA_TARGET = 0.3;
 
-export function useGraphPointer({ transform, simulationRef, onOpenNote }) {
+export function useGraphPointer({ transform, setAlphaTarget, onOpenNote }) {
   const onBackgroundDown = useCallback(
     (event) => {
       if (event.target !== event.currentTarget || event.button !== 0) return;
@@ -30,7 +30,7 @@ export function useGraphPointer({ transform, simulationRef, onOpenNote }) {
           if (!dragging && Math.hypot(move.clientX - start.x, move.clientY - start.y) < DRAG_THRESHOLD) return;
           if (!dragging) {
             dragging = true;
-            simulationRef.current?.alphaTarget(DRAG_ALPHA_TARGET).restart();
+            setAlphaTarget(DRAG_ALPHA_TARGET);
           }
           const at = transform.toLayout(move.clientX, move.clientY);
           node.fx = at.x;
@@ -40,14 +40,14 @@ export function useGraphPointer({ transform, simulationRef, onOpenNote }) {
           if (dragging) {
             node.fx = null;
             node.fy = null;
-            simulationRef.current?.alphaTarget(0);
+            setAlphaTarget(0);
           } else if (released) {
             onOpenNote(node.id);
           }
         },
       });
     },
-    [onOpenNote, simulationRef, transform],
+    [onOpenNote, setAlphaTarget, transform],
   );
 
   return { onBackgroundDown, onNodeDown };

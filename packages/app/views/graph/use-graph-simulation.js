@@ -1,7 +1,8 @@
 /**
  * The force layout of the graph: one simulation per mount, refreshed from the link graph, its
- * positions written straight onto the drawing's elements on every tick (the timer ticks once per
- * animation frame): a transform per placed node group and one path per group of links. Places are
+ * positions written straight onto the drawing's elements on every tick: a transform per placed node
+ * group and one path per group of links. The ticks run through `createLayoutStepper` (one per
+ * animation frame while they fit in it, else spread over frames) rather than d3's own timer. Places are
  * kept to a tenth of a px, like the links' ends, and only those that changed are written: each
  * write costs the browser style work on that element.
  */
@@ -10,22 +11,31 @@ import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { linkGraph } from '../../workspace/links.js';
 import { graphSignature, shownNodes, simulationLinks, simulationNodes } from './graph-data.js';
 import { graphNodeRadius, linksPath } from './graph-geometry.js';
+import { createLayoutStepper } from './layout-stepper.js';
+import { enterCircles } from './node-entrance.js';
 
 const EMPTY = Object.freeze({ nodes: [], links: [] });
 const FIRST_ALPHA = 1;
 const LATER_ALPHA = 0.45;
+const VELOCITY_DECAY = 0.24;
+const FORCE_NAMES = ['link', 'charge', 'x', 'y', 'collide'];
 
-function createSimulation(onTick) {
+/** The simulation, stopped: its ticks are run by a layout stepper. */
+export function createSimulation() {
   return forceSimulation([])
     .force('link', forceLink([]).id((node) => node.id).distance(85).strength(0.6))
     .force('charge', forceManyBody().strength(-280).distanceMax(700))
     .force('x', forceX(0).strength(0.045))
     .force('y', forceY(0).strength(0.045))
     .force('collide', forceCollide((node) => graphNodeRadius(node.links) + 8).iterations(2))
-    .velocityDecay(0.24)
+    .velocityDecay(VELOCITY_DECAY)
     .alphaDecay(0.028)
-    .on('tick', onTick)
     .stop();
+}
+
+/** The layout of a simulation made by `createSimulation`, calling `onTick` after each tick. */
+export function createLayout(simulation, onTick, options = {}) {
+  return createLayoutStepper(simulation, { forceNames: FORCE_NAMES, velocityDecay: VELOCITY_DECAY, onTick, ...options });
 }
 
 /** A coordinate in tenths of a px, a missing one counting as 0. */
@@ -52,13 +62,15 @@ export function useGraphSimulation() {
   const [shown, setShown] = useState(EMPTY);
   const shownRef = useRef(EMPTY);
   const simulationRef = useRef(null);
+  const layoutRef = useRef(null);
   const signatureRef = useRef('');
   const nodesRef = useRef(null);
   const edgesRef = useRef(null);
   // The elements with, per node, the place last written (in tenths; empty until written) and
   // whether the links must be written whatever moved.
-  const elementsRef = useRef({ nodes: [], edges: [], placedX: [], placedY: [], linksStale: true });
+  const elementsRef = useRef({ nodes: [], edges: [], placedX: [], placedY: [], shownNodes: [], linksStale: true });
   const edgeGroupsRef = useRef([]);
+  const enteredRef = useRef(new WeakSet());
 
   const draw = useCallback(() => {
     const { nodes } = shownRef.current;
@@ -83,12 +95,15 @@ export function useGraphSimulation() {
   }, []);
 
   useLayoutEffect(() => {
-    const simulation = createSimulation(draw);
+    const simulation = createSimulation();
+    const layout = createLayout(simulation, draw);
     simulationRef.current = simulation;
+    layoutRef.current = layout;
     signatureRef.current = '';
     return () => {
-      simulation.stop();
+      layout.stop();
       simulationRef.current = null;
+      layoutRef.current = null;
     };
   }, [draw]);
 
@@ -96,13 +111,28 @@ export function useGraphSimulation() {
   const redraw = useCallback(
     (edgeGroups) => {
       edgeGroupsRef.current = edgeGroups;
+      const before = elementsRef.current;
+      const nodes = nodesRef.current ? [...nodesRef.current.children] : [];
+      const shown = shownRef.current.nodes;
+      // A node group that stays (a change of highlighting) keeps its written place; only new
+      // groups, or groups holding another node now, are placed again.
+      const placedX = [];
+      const placedY = [];
+      for (let i = 0; i < nodes.length; i += 1) {
+        if (before.nodes[i] === nodes[i] && before.shownNodes[i] === shown[i]) {
+          placedX[i] = before.placedX[i];
+          placedY[i] = before.placedY[i];
+        }
+      }
       elementsRef.current = {
-        nodes: nodesRef.current ? [...nodesRef.current.children] : [],
+        nodes,
         edges: edgesRef.current ? [...edgesRef.current.children] : [],
-        placedX: [],
-        placedY: [],
+        placedX,
+        placedY,
+        shownNodes: shown,
         linksStale: true,
       };
+      enterCircles(nodes, enteredRef.current);
       draw();
     },
     [draw],
@@ -116,16 +146,25 @@ export function useGraphSimulation() {
     const signature = graphSignature(visible, graph.edges);
     if (signature === signatureRef.current) return false;
     signatureRef.current = signature;
+    // The data changes between two ticks, as under d3's timer.
+    layoutRef.current.settle();
     const before = simulation.nodes();
     const nodes = simulationNodes(visible, new Map(before.map((node) => [node.id, node])));
     const links = simulationLinks(graph.edges, nodes);
     simulation.nodes(nodes);
     simulation.force('link').links(links);
-    simulation.alpha(before.length === 0 ? FIRST_ALPHA : LATER_ALPHA).restart();
+    simulation.alpha(before.length === 0 ? FIRST_ALPHA : LATER_ALPHA);
+    layoutRef.current.restart();
     shownRef.current = { nodes, links };
     setShown(shownRef.current);
     return true;
   }, []);
 
-  return { shown, shownRef, simulationRef, nodesRef, edgesRef, redraw, refresh };
+  /** Sets the alpha target and runs the layout (a drag begins or ends). */
+  const setAlphaTarget = useCallback((target) => {
+    simulationRef.current?.alphaTarget(target);
+    if (target > 0) layoutRef.current?.restart();
+  }, []);
+
+  return { shown, shownRef, simulationRef, nodesRef, edgesRef, redraw, refresh, setAlphaTarget };
 }

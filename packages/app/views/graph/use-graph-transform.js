@@ -15,13 +15,21 @@ export function useGraphTransform(svgRef, zoomRef) {
   // Until something places the view, the drawing's origin (where the layout gathers) sits in its middle.
   const placedRef = useRef(false);
 
+  // What was last written on the zoom group: a changed label opacity or class restyles every
+  // element of the drawing (the property is inherited), so they are written only when they change.
+  const writtenRef = useRef({ group: null, opacity: null, hidden: null });
+
   const apply = useCallback(() => {
     const group = zoomRef.current;
     if (!group) return;
     const { x, y, k } = transformRef.current;
     group.setAttribute('transform', `translate(${x},${y}) scale(${k})`);
-    group.style.setProperty('--graph-label-opacity', labelOpacity(k));
-    group.classList.toggle('graph-labels-hidden', !labelsShown(k));
+    const written = writtenRef.current;
+    const opacity = labelOpacity(k);
+    const hidden = !labelsShown(k);
+    if (written.group !== group || written.opacity !== opacity) group.style.setProperty('--graph-label-opacity', opacity);
+    if (written.group !== group || written.hidden !== hidden) group.classList.toggle('graph-labels-hidden', hidden);
+    writtenRef.current = { group, opacity, hidden };
   }, [zoomRef]);
 
   const place = useCallback(
@@ -33,8 +41,13 @@ export function useGraphTransform(svgRef, zoomRef) {
     [apply],
   );
 
-  /** Called when the drawing appears: centres it the first time, else shows the kept transform. */
+  /**
+   * Called when the drawing appears: centres it the first time, else shows the kept transform.
+   * Written once before the size is read, which lays the new drawing out: written after it, the
+   * label opacity would have every element of the drawing styled a second time.
+   */
   const show = useCallback(() => {
+    apply();
     if (!placedRef.current) {
       const { width, height } = drawingSize(svgRef.current);
       if (width > 0 && height > 0) transformRef.current = { x: width / 2, y: height / 2, k: 1 };
