@@ -4,11 +4,32 @@ import { readJson, writeJson } from '../../platform/local-store.js';
 export const MIRROR_FILES_KEY = 'orvanne.mirror.synced';
 export const MIRROR_DIRS_KEY = 'orvanne.mirror.syncedDirs';
 
+/** A map that counts its changes, so that what was worked out from it can tell whether it still holds. */
+class CountedMap extends Map {
+  changes = 0;
+
+  set(key, value) {
+    this.changes += 1;
+    return super.set(key, value);
+  }
+
+  delete(key) {
+    this.changes += 1;
+    return super.delete(key);
+  }
+
+  clear() {
+    this.changes += 1;
+    super.clear();
+  }
+}
+
 /**
  * File key -> { h: content hash, m: modification time in ms (0 unknown), s: size (-1 unknown),
  * n: id of the note whose text the file holds (absent in records of older versions) }.
+ * Records are replaced, never changed in place: `changes` counts every change.
  */
-export const mirrorFileRecords = new Map();
+export const mirrorFileRecords = new CountedMap();
 /** Directory key -> path, for the directories known to match folders. */
 export const mirrorDirRecords = new Map();
 

@@ -1,4 +1,5 @@
 /** The file of every live note, each note with a file of its own. */
+import { foldersMap, notesMap, workspaceDoc } from '../doc.js';
 import { listNotes } from '../notes.js';
 import { folderDirPath, mirrorPathKey, noteFileName } from './paths.js';
 import { mirrorFileRecords } from './file-records.js';
@@ -19,8 +20,47 @@ const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s
  * note of its own). With `seen` (key -> { m, s } of the files on disk), a note numbered only because
  * of a twin that has gone moves to the plain name, when its own file and the one under that name
  * are both as the mirror left them.
+ *
+ * Without `notes` and `records` (the current ones), the answer may be the map of an earlier call
+ * while nothing changed since: read it, never change it.
  */
-export function liveNoteFiles(notes = listNotes(), { records = mirrorFileRecords, seen = null } = {}) {
+export function liveNoteFiles(notes, { records = mirrorFileRecords, seen = null } = {}) {
+  if (notes !== undefined || records !== mirrorFileRecords) return noteFiles(notes ?? listNotes(), records, seen).files;
+  watchDocument();
+  const current = openTransactions === 0;
+  if (current && kept?.docChanges === docChanges && kept.recordChanges === records.changes) return kept.files;
+  const { files, settled } = noteFiles(listNotes(), records, seen);
+  kept = current && settled ? { files, docChanges, recordChanges: records.changes } : null;
+  return files;
+}
+
+// The files last worked out from the notes and the records, while neither these nor the folders
+// changed since: a pass over an unchanged workspace works them out once. Kept only when they do
+// not depend on `seen`.
+let kept = null;
+let docChanges = 0;
+let openTransactions = 0;
+let watching = false;
+
+// Observers report a transaction's changes only at its end: nothing is kept or reused meanwhile.
+function watchDocument() {
+  if (watching) return;
+  watching = true;
+  const changed = () => {
+    docChanges += 1;
+  };
+  notesMap.observeDeep(changed);
+  foldersMap.observeDeep(changed);
+  workspaceDoc.on('beforeTransaction', () => {
+    openTransactions += 1;
+  });
+  workspaceDoc.on('afterTransaction', () => {
+    openTransactions -= 1;
+  });
+}
+
+// { files, settled }: settled when every note keeps its own file, so that `seen` played no part.
+function noteFiles(notes, records, seen) {
   const dirs = new Map();
   const dirOf = (folderId) => {
     let dir = dirs.get(folderId);
@@ -31,8 +71,10 @@ export function liveNoteFiles(notes = listNotes(), { records = mirrorFileRecords
   for (const [key, record] of records) if (typeof record?.n === 'string') owned.set(record.n, key);
 
   const groups = new Map();
+  let liveCount = 0;
   for (const note of notes) {
     if (note.archived) continue;
+    liveCount += 1;
     const dir = dirOf(note.folderId);
     const path = `${dir}/${noteFileName(note.title)}`;
     const key = mirrorPathKey(path);
@@ -65,6 +107,8 @@ export function liveNoteFiles(notes = listNotes(), { records = mirrorFileRecords
       if (mirrorPathKey(path) === own) place(member, own, path);
     }
   }
+
+  if (placedAt.size === liveCount && [...groups.keys()].every((key) => files.has(key))) return { files, settled: true };
 
   // Files that no live note keeps and that changed on disk: they are not given to another note.
   const held = new Set();
@@ -108,5 +152,5 @@ export function liveNoteFiles(notes = listNotes(), { records = mirrorFileRecords
       }
     }
   }
-  return files;
+  return { files, settled: false };
 }

@@ -50,9 +50,9 @@ export async function runMirrorPass() {
   const pass = { disk, scan, chosen, unread: new Set() };
   await reconcileFiles(pass, live);
   archiveVanished(pass, live);
-  const liveKeys = await writeNotes(pass);
+  const liveFiles = await writeNotes(pass);
   await writeImages(pass);
-  await removeStaleFiles(pass, liveKeys);
+  await removeStaleFiles(pass, liveFiles);
   await reconcileDirectories(disk);
   saveMirrorRecords();
 }

@@ -9,10 +9,13 @@ import { changedSinceRecord } from './settled-file.js';
  * file that another program changed since the scan is not removed: without its record, the next
  * pass takes it in as a note.
  */
-export async function removeStaleFiles(pass, liveKeys) {
+export async function removeStaleFiles(pass, live) {
   const { disk, scan, chosen, unread } = pass;
-  for (const [key, record] of [...mirrorFileRecords]) {
-    if (liveKeys.has(key) || unread.has(key) || isBelowUnlisted(scan, key)) continue;
+  const stale = [];
+  for (const [key, record] of mirrorFileRecords) {
+    if (!live.has(key) && !unread.has(key) && !isBelowUnlisted(scan, key)) stale.push([key, record]);
+  }
+  for (const [key, record] of stale) {
     const entry = chosen.get(key);
     if (entry && !(await changedSinceRecord(disk, entry.path, record))) {
       try {

@@ -58,13 +58,12 @@ export async function scanMirror(disk, { withFiles }) {
         const name = entry?.name;
         if (typeof name !== 'string' || name === '' || name === '.' || name === '..' || name.includes('/')) continue;
         const path = `${dirPath}/${name}`;
-        const key = mirrorPathKey(path);
         if (entry.isSymlink || (!entry.isDirectory && entry.isFile === false)) {
-          items.push({ key });
+          items.push({ key: mirrorPathKey(path) });
         } else if (entry.isDirectory) {
-          items.push({ key, path, below: listTree(path).catch(() => null) });
+          items.push({ key: mirrorPathKey(path), path, below: listTree(path).catch(() => null) });
         } else if (withFiles && isMarkdownName(name)) {
-          items.push({ key, path, meta: entry.meta ?? stat(() => disk.stat(path)) });
+          items.push({ key: mirrorPathKey(path), path, meta: entry.meta ?? stat(() => disk.stat(path)) });
         }
       }
       return items;

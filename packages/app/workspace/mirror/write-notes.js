@@ -37,7 +37,7 @@ async function settleFailedWrite(disk, key, target, text, record, noteId) {
  * could not be read, below a directory that could not be listed, or through a link, nor over one
  * that changed since the scan (the next pass reads it first). A write that fails leaves the record
  * as it was, so the next pass tries again.
- * Returns the keys of the live notes.
+ * Returns the live notes' files by key.
  */
 export async function writeNotes(pass) {
   const { disk, scan, chosen, unread } = pass;
@@ -75,5 +75,5 @@ export async function writeNotes(pass) {
     const ours = s === utf8.encode(text).length;
     mirrorFileRecords.set(key, ours ? { h, m, s, n: note.id } : { h, m: 0, s: -1, n: note.id });
   }
-  return new Set(live.keys());
+  return live;
 }
