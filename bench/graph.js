@@ -3,6 +3,8 @@
 // automatic fit (which comes 450 ms after the nodes appear), and the frame time while the layout
 // runs (the gaps between painted frames over the first seconds). Also at 2,000 notes / 6,000 links
 // (the aim is frames under 16 ms there); the reference is 100 notes / 300 links in the same run.
+// Beside each size, its floor: a bare page with the same SVG under the same stylesheet whose nodes
+// all move every frame (support/graph-reference.js), timed the same way in the same run.
 // Run from the repository root: node bench/graph.js
 import os from 'node:os';
 import * as Y from 'yjs';
@@ -10,10 +12,12 @@ import { startServer } from '../scripts/server/server.js';
 import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
 import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
+import { openReference, snapshotDrawing } from './support/graph-reference.js';
 import { storeWorkspace } from './support/stored-workspace.js';
 
 const SIZES = [100, 2000, 10000];
 const LINKS_PER_NOTE = 3;
+const LINK_STEPS = [1, 7, 31].slice(0, LINKS_PER_NOTE);
 const RUNS = 2;
 const WATCH_MS = 4000;
 
@@ -33,7 +37,7 @@ function linkedWorkspace(count) {
       note.set('createdAt', now - i * 60000);
       note.set('updatedAt', now - i * 30000);
       doc.getMap('notes').set(id, note);
-      const targets = [1, 7, 31].slice(0, LINKS_PER_NOTE).map((step) => title((i + step) % count));
+      const targets = LINK_STEPS.map((step) => title((i + step) % count));
       const text = new Y.Text();
       text.insert(0, `# ${title(i)}\n\nVoir ${targets.map((t) => `[[${t}]]`).join(', ')}.\n`);
       doc.getMap('contents').set(id, text);
@@ -53,18 +57,14 @@ function graphOnce(watch) {
     const start = performance.now();
     const frames = [];
     let firstFrame = null;
-    let firstTransform = null;
     let fitted = null;
     const frame = (now) => {
       const group = document.querySelector('.graph-svg > g');
       if (group) {
         frames.push(now);
-        if (firstFrame === null) {
-          firstFrame = now - start;
-          firstTransform = group.getAttribute('transform');
-        } else if (fitted === null && group.getAttribute('transform') !== firstTransform) {
-          fitted = now - start;
-        }
+        if (firstFrame === null) firstFrame = now - start;
+        // Shown first at scale 1; the fit may come before the first frame when that one is late.
+        if (fitted === null && !group.getAttribute('transform')?.endsWith(' scale(1)')) fitted = now - start;
       }
       if (now - start > 120000) reject(new Error('the graph was not fitted within two minutes'));
       else if (fitted !== null && now - start > fitted + watch) {
@@ -77,9 +77,11 @@ function graphOnce(watch) {
   });
 }
 
-async function session(browser, count) {
+/** The figures of one size; with `withFloor`, also its floor's frame gaps after each opening. */
+async function session(browser, count, withFloor) {
   const served = await startServer({ root: BENCH_DIST, port: 0 });
   const page = await browser.context.newPage();
+  let reference = null;
   // A size that fails must still close its page and server, or the run never ends.
   try {
     await prepareShell(page);
@@ -89,7 +91,7 @@ async function session(browser, count) {
     await page.goto(served.url);
     await page.locator('nav.left-rail').waitFor({ timeout: 120000 });
     await settled(page);
-    const result = { firstFrame: [], fitted: [], gaps: [], nodes: 0 };
+    const result = { firstFrame: [], fitted: [], gaps: [], floorGaps: [], nodes: 0 };
     const rail = page.getByRole('navigation', { name: 'Navigation principale' });
     for (let run = 0; run < RUNS; run += 1) {
       const once = await page.evaluate(graphOnce, WATCH_MS);
@@ -97,13 +99,16 @@ async function session(browser, count) {
       result.fitted.push(once.fitted);
       result.gaps.push(...once.gaps);
       result.nodes = once.nodes;
+      if (withFloor && !reference) reference = await openReference(browser.context, served.url, await page.evaluate(snapshotDrawing), LINK_STEPS);
       await rail.getByRole('button', { name: 'Notes', exact: true }).click();
       await page.locator('.graph-page').waitFor({ state: 'detached' });
       await settled(page, 500);
+      if (reference) result.floorGaps.push(...(await reference.frames(WATCH_MS)));
     }
     if (result.nodes !== count) throw new Error(`the graph showed ${result.nodes} notes of ${count}`);
     return result;
   } finally {
+    await reference?.close().catch(() => {});
     await page.close().catch(() => {});
     await served.close();
   }
@@ -116,7 +121,7 @@ async function main() {
   try {
     for (const size of SIZES) {
       // A graph that holds the page past the clicks' time limit is a figure too: say so and go on.
-      results.set(size, await session(browser, size).catch((err) => ({ failed: err.message.split('\n')[0] })));
+      results.set(size, await session(browser, size, size !== SIZES[0]).catch((err) => ({ failed: err.message.split('\n')[0] })));
     }
   } finally {
     await browser.close();
@@ -126,23 +131,26 @@ async function main() {
   if (reference.failed) throw new Error(`the reference graph failed: ${reference.failed}`);
   console.log(`The note graph ${measuredPage()}, headless Chromium, ${LINKS_PER_NOTE} links per note; reference: ${SIZES[0]} notes.`);
   console.log(`${RUNS} openings per size from the notes view; frame gaps over the ${WATCH_MS / 1000} s after the fit (the layout running).`);
+  console.log(`floor: a bare page with the same SVG and stylesheet, every node moved and every path written each frame.`);
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  const widths = [34, 14, 14, 8];
+  const widths = [34, 14, 14, 8, 14, 8];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
   for (const size of SIZES.slice(1)) {
     const full = results.get(size);
-    line([`figure at ${size} notes, ${size * LINKS_PER_NOTE} links`, 'value', 'reference', 'ratio']);
+    line([`figure at ${size} notes, ${size * LINKS_PER_NOTE} links`, 'value', 'reference', 'ratio', 'floor', 'ratio']);
     if (full.failed) {
       console.log(`  not usable: ${full.failed}`);
       continue;
     }
-    for (const [label, pick] of [
+    for (const [label, pick, floor] of [
       ['first frame: median', (r) => median(r.firstFrame)],
       ['first fitted frame: median', (r) => median(r.fitted)],
-      ['frame time: median', (r) => median(r.gaps)],
-      ['frame time: p99', (r) => percentile(r.gaps, 99)],
+      ['frame time: median', (r) => median(r.gaps), median(full.floorGaps)],
+      ['frame time: p99', (r) => percentile(r.gaps, 99), percentile(full.floorGaps, 99)],
     ]) {
-      line([label, ms(pick(full)), ms(pick(reference)), ratio(pick(full), pick(reference))]);
+      const cells = [label, ms(pick(full)), ms(pick(reference)), ratio(pick(full), pick(reference))];
+      if (floor !== undefined) cells.push(ms(floor), ratio(pick(full), floor));
+      line(cells);
     }
   }
 }

@@ -5,11 +5,12 @@
  * and collide forces) takes longer than a frame, and the page can neither paint nor answer while
  * it runs. The stepper splits each tick into its pieces, in d3's own order: the alpha step, each
  * force in turn (a force of several iterations, such as collide, one iteration at a time: each
- * iteration works on the velocities the one before left), then the move of every node. Within a
- * frame it goes on with the current tick while the frame's budget lasts, and ends the frame early
- * otherwise; the tick's end (the moves and `onTick`) always waits for a frame of its own once pieces
- * ran in the frame before it, so that no frame holds both a force and the drawing of all nodes.
- * A small graph still gets one whole tick per frame, exactly as under d3's timer.
+ * iteration works on the velocities the one before left), then the move of every node, then
+ * `onPrepare` (what the drawing can work out ahead, within the budget). Within a frame it goes on
+ * with the current tick while the frame's budget lasts, and ends the frame early otherwise;
+ * `onTick` (the drawing) follows the tick's last piece in the same frame while the budget lasts,
+ * else it opens the next frame. A small graph still gets one whole tick per frame, exactly as
+ * under d3's timer.
  *
  * The positions are those of `simulation.tick()` called once per tick, bit for bit: the same
  * operations on the same numbers in the same order. Only when they are drawn differs.
@@ -25,10 +26,11 @@ function iterationsOf(force) {
 
 /**
  * `simulation`: a stopped d3 simulation whose forces are named `forceNames` (in the order they
- * were added); `velocityDecay` as given to it; `onTick` is called after each whole tick.
- * `schedule(callback)` asks for the next frame and returns a cancel function.
+ * were added); `velocityDecay` as given to it; `onPrepare` and then `onTick` are called after each
+ * whole tick, `onTick` perhaps a frame later. `schedule(callback)` asks for the next frame and
+ * returns a cancel function.
  */
-export function createLayoutStepper(simulation, { forceNames, velocityDecay, onTick, schedule = scheduleFrame, now = defaultNow }) {
+export function createLayoutStepper(simulation, { forceNames, velocityDecay, onPrepare, onTick, schedule = scheduleFrame, now = defaultNow }) {
   // d3 keeps 1 − the decay it is given and multiplies the velocities by it.
   const keep = 1 - velocityDecay;
   let pieces = null; // the pieces of the tick in progress, or null between ticks
@@ -57,6 +59,8 @@ export function createLayoutStepper(simulation, { forceNames, velocityDecay, onT
         });
       }
     }
+    list.push(move);
+    if (onPrepare) list.push(onPrepare);
     return list;
   }
 
@@ -68,7 +72,7 @@ export function createLayoutStepper(simulation, { forceNames, velocityDecay, onT
     next = 0;
   }
 
-  function endTick() {
+  function move() {
     const nodes = simulation.nodes();
     for (let i = 0; i < nodes.length; i += 1) {
       const node = nodes[i];
@@ -77,6 +81,9 @@ export function createLayoutStepper(simulation, { forceNames, velocityDecay, onT
       if (node.fy == null) node.y += node.vy *= keep;
       else (node.y = node.fy), (node.vy = 0);
     }
+  }
+
+  function endTick() {
     pieces = null;
     onTick();
   }
@@ -98,7 +105,7 @@ export function createLayoutStepper(simulation, { forceNames, velocityDecay, onT
       pieces[next++]();
       worked = true;
     }
-    // The moves and the drawing come in this frame only when the forces left room for them.
+    // The drawing comes in this frame only when the tick's pieces left room for it.
     if (next >= pieces.length && !(worked && now() - start >= FRAME_BUDGET_MS)) {
       endTick();
       if (simulation.alpha() < simulation.alphaMin()) return;

@@ -24,7 +24,7 @@ function simulationOf({ nodes, links }) {
 }
 
 /** A stepper whose frames are run by hand, each piece taking `pieceMs` of a made-up clock. */
-function manualLayout(simulation, pieceMs, onTick = () => {}) {
+function manualLayout(simulation, pieceMs, onTick = () => {}, onPrepare = undefined) {
   let clock = 0;
   let pending = null;
   for (const name of ['link', 'charge', 'x', 'y', 'collide']) {
@@ -39,6 +39,7 @@ function manualLayout(simulation, pieceMs, onTick = () => {}) {
     simulation.force(name, timed);
   }
   const layout = createLayout(simulation, onTick, {
+    onPrepare,
     now: () => clock,
     schedule: (callback) => {
       pending = callback;
@@ -116,6 +117,25 @@ describe('createLayoutStepper', () => {
     expect(frames).toBeGreaterThan(3);
     for (let t = 0; t < 3; t += 1) reference.tick();
     expect(slow.nodes.map((n) => [n.x, n.y])).toEqual(expected.nodes.map((n) => [n.x, n.y]));
+  });
+
+  it('works out each drawing from the moved positions before it is drawn', () => {
+    const expected = graph(60);
+    const reference = simulationOf(expected);
+    const actual = graph(60);
+    const calls = [];
+    const heavy = manualLayout(
+      simulationOf(actual),
+      FRAME_BUDGET_MS / 2,
+      () => calls.push({ call: 'tick' }),
+      () => calls.push({ call: 'prepare', x: actual.nodes[9].x }),
+    );
+    heavy.layout.restart();
+    while (calls.filter((c) => c.call === 'tick').length < 3) heavy.frame();
+    const xs = [];
+    for (let t = 0; t < 3; t += 1) xs.push(reference.tick().nodes()[9].x);
+    expect(calls.map((c) => c.call)).toEqual(['prepare', 'tick', 'prepare', 'tick', 'prepare', 'tick']);
+    expect(calls.filter((c) => c.call === 'prepare').map((c) => c.x)).toEqual(xs);
   });
 
   it('stops once alpha falls below the minimum, and starts again on restart', () => {

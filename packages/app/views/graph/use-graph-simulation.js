@@ -2,7 +2,8 @@
  * The force layout of the graph: one simulation per mount, refreshed from the link graph, its
  * positions written straight onto the drawing's elements on every tick: a transform per placed node
  * group and one path per group of links. The ticks run through `createLayoutStepper` (one per
- * animation frame while they fit in it, else spread over frames) rather than d3's own timer. Places are
+ * animation frame while they fit in it, else spread over frames) rather than d3's own timer; the
+ * text of the paths is built within its budget, ahead of the frame that writes it. Places are
  * kept to a tenth of a px, like the links' ends, and only those that changed are written: each
  * write costs the browser style work on that element.
  */
@@ -72,31 +73,48 @@ export function useGraphSimulation() {
   const edgeGroupsRef = useRef([]);
   const enteredRef = useRef(new WeakSet());
 
-  const draw = useCallback(() => {
+  // What the next drawing writes, worked out from the positions ahead of it (the places that
+  // changed, the links' path data); null when nothing is worked out.
+  const preparedRef = useRef(null);
+
+  const prepare = useCallback(() => {
     const { nodes } = shownRef.current;
-    const elements = elementsRef.current;
-    const { placedX, placedY } = elements;
-    let moved = elements.linksStale;
+    const { placedX, placedY, linksStale } = elementsRef.current;
+    const changed = [];
+    const xs = [];
+    const ys = [];
     for (let i = 0; i < nodes.length; i += 1) {
       const x = tenths(nodes[i].x);
       const y = tenths(nodes[i].y);
       if (placedX[i] === x && placedY[i] === y) continue;
-      moved = true;
-      placedX[i] = x;
-      placedY[i] = y;
-      if (elements.nodes[i]) placeNode(elements.nodes[i], x / 10, y / 10);
+      changed.push(i);
+      xs.push(x);
+      ys.push(y);
     }
-    if (!moved) return;
-    elements.linksStale = false;
-    const groups = edgeGroupsRef.current;
-    for (let i = 0; i < groups.length; i += 1) {
-      if (elements.edges[i]) elements.edges[i].setAttribute('d', linksPath(groups[i].links));
-    }
+    const paths = changed.length > 0 || linksStale ? edgeGroupsRef.current.map((group) => linksPath(group.links)) : null;
+    preparedRef.current = { elements: elementsRef.current, changed, xs, ys, paths };
   }, []);
+
+  const draw = useCallback(() => {
+    // Worked out for elements since replaced, it is worked out again.
+    if (preparedRef.current?.elements !== elementsRef.current) prepare();
+    const { changed, xs, ys, paths } = preparedRef.current;
+    preparedRef.current = null;
+    const elements = elementsRef.current;
+    for (let n = 0; n < changed.length; n += 1) {
+      const i = changed[n];
+      elements.placedX[i] = xs[n];
+      elements.placedY[i] = ys[n];
+      if (elements.nodes[i]) placeNode(elements.nodes[i], xs[n] / 10, ys[n] / 10);
+    }
+    if (!paths) return;
+    elements.linksStale = false;
+    for (let i = 0; i < paths.length; i += 1) elements.edges[i]?.setAttribute('d', paths[i]);
+  }, [prepare]);
 
   useLayoutEffect(() => {
     const simulation = createSimulation();
-    const layout = createLayout(simulation, draw);
+    const layout = createLayout(simulation, draw, { onPrepare: prepare });
     simulationRef.current = simulation;
     layoutRef.current = layout;
     signatureRef.current = '';
@@ -105,7 +123,7 @@ export function useGraphSimulation() {
       simulationRef.current = null;
       layoutRef.current = null;
     };
-  }, [draw]);
+  }, [draw, prepare]);
 
   // Called from a layout effect, so that new elements get their places before they are painted.
   const redraw = useCallback(
