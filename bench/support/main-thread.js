@@ -78,13 +78,21 @@ function stageTotals(events) {
   const main = mainThreads(events);
   const totals = Object.fromEntries(Object.keys(STAGES).map((stage) => [stage, 0]));
   const open = new Map();
-  for (const event of events) {
+  // Chromium nests some stages in an event of the same name (a Paint inside a Paint): only the
+  // outermost one of a thread counts.
+  const outerEnd = new Map();
+  const complete = events.filter((e) => e.ph === 'X').sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+  for (const event of [...complete, ...events.filter((e) => e.ph !== 'X')]) {
     if (!main.has(`${event.pid}:${event.tid}`)) continue;
     const stage = Object.keys(STAGES).find((name) => STAGES[name].includes(event.name));
     if (!stage) continue;
     const key = `${event.pid}:${event.tid}:${event.name}`;
-    if (event.ph === 'X') totals[stage] += (event.tdur ?? event.dur ?? 0) / 1000;
-    else if (event.ph === 'B') open.set(key, event.tts ?? event.ts);
+    if (event.ph === 'X') {
+      const end = event.ts + (event.dur ?? 0);
+      if (event.ts < (outerEnd.get(key) ?? -Infinity)) continue;
+      outerEnd.set(key, end);
+      totals[stage] += (event.tdur ?? event.dur ?? 0) / 1000;
+    } else if (event.ph === 'B') open.set(key, event.tts ?? event.ts);
     else if (event.ph === 'E' && open.has(key)) {
       totals[stage] += ((event.tts ?? event.ts) - open.get(key)) / 1000;
       open.delete(key);
