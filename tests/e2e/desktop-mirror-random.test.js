@@ -89,10 +89,12 @@ function fileTexts(root) {
   return Object.fromEntries(markdownFiles(root).map((path) => [path, readFileSync(join(root, path), 'utf8')]));
 }
 
+/** Whether two names differ only in letter case or Unicode form. */
+const sameKey = (a, b) => a.normalize('NFC').toLowerCase() === b.normalize('NFC').toLowerCase();
+
 /** Whether the root holds a file whose name is `name` but for letter case. */
 function sameKeyFile(root, name) {
-  const key = name.normalize('NFC').toLowerCase();
-  return markdownFiles(root).some((path) => path.normalize('NFC').toLowerCase() === key);
+  return markdownFiles(root).some((path) => sameKey(path, name));
 }
 
 /** The rows of the live notes that the run may change (folders stay closed, the guides are left alone), as { id, title }. */
@@ -218,7 +220,10 @@ test('a random run of edits on both sides loses no marker', { skip: missing ?? f
           // A file deleted outside and written again before a pass is one file overwritten: the
           // deletion is taken in first, so that what its note held stays in it, archived.
           await settleOutside();
-          const name = random() < 0.5 ? 'Jumeau.md' : `Dehors ${count + 1}.md`;
+          let name = random() < 0.5 ? 'Jumeau.md' : `Dehors ${count + 1}.md`;
+          // With a note of that name in the window, whose file the mirror may be writing right now,
+          // "jumeau.md" could land beside this file: two files under one key, as below.
+          if (name === 'Jumeau.md' && (await ownRows(app)).some((row) => sameKey(row.title, 'jumeau'))) name = `Dehors ${count + 1}.md`;
           const path = join(root, name);
           // A name that differs from a file's only in letter case is that file to the mirror, which
           // leaves the second one alone on a file system that tells them apart: write into the first.
