@@ -200,6 +200,20 @@ describe('names on disk in another letter case or Unicode form', () => {
     expect(fileCalls('write_text_file')).toEqual([]);
     expect(app.fs.textFiles(R)).toEqual({ [`${R}/A.md`]: 'majuscule', [`${R}/a.md`]: 'minuscule' });
   });
+  it('keep the note\'s text beside the other file\'s when the note\'s own file goes', async () => {
+    app = await loadMirrorApp();
+    app.store.createNote({ title: 'b', content: 'written by the mirror' });
+    await pass();
+    putFiles(app.fs, { [`${R}/B.md`]: 'put there by the user' });
+    await pass();
+    expect(notesState(app.store)).toEqual({ b: 'written by the mirror' });
+    app.fs.remove(`${R}/b.md`);
+    await pass();
+    await pass();
+    expect(notesState(app.store)).toEqual({ b: 'put there by the user', 'b (conflit)': 'written by the mirror' });
+    expect(Object.values(app.fs.textFiles(R)).sort()).toEqual(['put there by the user', 'written by the mirror']);
+  });
+
   it('remove their own file, not the other one, when their note goes', async () => {
     app = await loadMirrorApp();
     const id = app.store.createNote({ title: 'b', content: 'written by the mirror' });

@@ -35,17 +35,22 @@ function changedInApp(record, note, text) {
  * first kept as a new note beside it, whose file the pass then writes: nothing typed is lost, and
  * the file that another program wrote is not written over.
  */
-function takeFileText(record, seenNote, fileText) {
+function takeFileText(record, seenNote, fileText, otherFile) {
   const note = getNote(seenNote.id) ?? seenNote;
   const appText = noteText(note.id);
   if (appText === fileText) return;
-  if (appText !== '' && changedInApp(record, note, appText)) {
+  if (appText !== '' && (otherFile || changedInApp(record, note, appText))) {
     createNote({ title: `${note.title}${CONFLICT_TITLE_SUFFIX}`, content: appText, folderId: note.folderId });
   }
   setNoteContent(note.id, fileText);
 }
 
 const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s;
+
+// Key -> path of the file taken for it by the last pass of this session. Where a file system tells
+// letter case apart, two files can share a key; when the one a note kept goes, the other is another
+// file, not a new version of the note's.
+const lastTaken = new Map();
 
 // Files read at once, then taken in as one document transaction: the views redraw once a batch.
 const READ_BATCH = 256;
@@ -61,7 +66,8 @@ function takeFile(pass, live, key, entry, text) {
   const h = contentHash(text);
   let n = record?.n;
   if (owner) {
-    if (!record || record.h !== h) takeFileText(record, owner.note, text);
+    const otherFile = lastTaken.has(key) && lastTaken.get(key) !== entry.path;
+    if (!record || record.h !== h || otherFile) takeFileText(record, owner.note, text, otherFile);
     n = owner.note.id;
   } else if (!record || record.h !== h) {
     n = importFile(entry, text);
@@ -90,6 +96,8 @@ export async function reconcileFiles(pass, live) {
     const texts = await Promise.all(batch.map(([, entry]) => readFileText(disk, entry.path)));
     transact(() => batch.forEach(([key, entry], i) => takeFile(pass, live, key, entry, texts[i])));
   }
+  lastTaken.clear();
+  for (const [key, entry] of chosen) lastTaken.set(key, entry.path);
 }
 
 /** Archives each live note whose file was known but is gone from disk, and drops its record. */
