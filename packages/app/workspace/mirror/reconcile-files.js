@@ -33,7 +33,8 @@ function changedInApp(record, note, text) {
 /**
  * The file's text replaces the note's. When the note changed too since the last pass, its text is
  * first kept as a new note beside it, whose file the pass then writes: nothing typed is lost, and
- * the file that another program wrote is not written over.
+ * the file that another program wrote is not written over. So it is, with `otherFile`, when the
+ * file is not the one the note kept until now.
  */
 function takeFileText(record, seenNote, fileText, otherFile) {
   const note = getNote(seenNote.id) ?? seenNote;
