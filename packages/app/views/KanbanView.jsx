@@ -75,7 +75,7 @@ export function KanbanView({ onOpenNote, onOpenSettings }) {
         onNewBoard={newBoard}
         onGenerate={openGeneration}
       />
-      {indicatorsShown && <KanbanIndicators board={board} />}
+      {indicatorsShown && <KanbanIndicators key={board.id} board={board} />}
       <KanbanBoard
         board={board}
         onOpenNote={onOpenNote}

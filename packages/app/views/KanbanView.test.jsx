@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { boardsMap, workspaceDoc } from '../workspace/doc.js';
 import { addCard, createBoard, getBoard, moveCard, renameColumn, setCardDone, setColumnColour, updateCard } from '../workspace/boards.js';
+import { afterNextPaint } from '../platform/after-next-paint.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { KanbanView } from './KanbanView.jsx';
 
@@ -77,7 +78,7 @@ describe('KanbanView following its board', () => {
     );
   const cardTitles = (index) => [...document.querySelectorAll('.kanban-cards')[index].querySelectorAll('.kanban-card-title')].map((t) => t.textContent);
 
-  it('shows every change of the board in the heads, indicators and cards, whichever part it touches', () => {
+  it('shows every change of the board in the heads and cards, and in the indicators from the next frame, whichever part it touches', async () => {
     const id = createBoard('Suivi');
     const [todo, doing] = getBoard(id).columns.map((column) => column.id);
     const first = addCard(id, todo, 'Un');
@@ -97,8 +98,9 @@ describe('KanbanView following its board', () => {
       expect(heads.slice(0, 2).map((head) => head.count)).toEqual(expected.heads);
       if (expected.title) expect(heads[0].title).toBe(expected.title);
       if (expected.colour !== undefined) expect(heads[0].colour).toBe(expected.colour);
-      if (expected.tiles) expect(tiles()).toMatchObject(expected.tiles);
       if (expected.titles) expect([cardTitles(0), cardTitles(1)]).toEqual(expected.titles);
+      await act(() => new Promise((resolve) => afterNextPaint(resolve)));
+      if (expected.tiles) expect(tiles()).toMatchObject(expected.tiles);
     }
   });
 });

@@ -7,6 +7,7 @@ import { ProgressBar } from '../widgets/ProgressBar.jsx';
 import { StatTile } from '../widgets/StatTile.jsx';
 import { cardStats } from './board-stats.js';
 import { todayYmd } from './card-dates.js';
+import { useShownAfterPaint } from './shown-after-paint.js';
 
 // Per column copy, for the day it was counted on: an unchanged column keeps its copy of the board.
 const countedColumns = new WeakMap();
@@ -71,8 +72,10 @@ const StatsStrip = memo(function StatsStrip({ total, done, active, overdue, soon
   );
 }, (before, after) => Object.keys(before).every((key) => (key === 'bars' ? sameBars(before.bars, after.bars) : before[key] === after[key])));
 
+/** Drawn after the frame that shows a change of the board, so that a drop or an edit is painted at once. */
 export function KanbanIndicators({ board }) {
-  const stats = boardStats(board.columns);
-  const bars = board.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
+  const shown = useShownAfterPaint(board);
+  const stats = boardStats(shown.columns);
+  const bars = shown.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
   return <StatsStrip {...stats} bars={bars} />;
 }

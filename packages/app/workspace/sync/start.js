@@ -1,4 +1,5 @@
 /** Saving the sync settings, and the sync's part of start-up. */
+import { afterNextPaint } from '../../platform/after-next-paint.js';
 import { subscribeDisplayName } from '../identity.js';
 import { persistenceFailure, whenSynced } from '../persistence.js';
 import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
@@ -23,23 +24,6 @@ export function startSync(secretsLoaded) {
   });
 }
 
-// A page that paints no frames (hidden) gets its connection after this wait instead.
-const PAINT_WAIT_MS = 100;
-
-/** Resolves once the next frame has been painted, or after `PAINT_WAIT_MS` when none comes. */
-function afterNextPaint() {
-  return new Promise((resolve) => {
-    const timer = setTimeout(resolve, PAINT_WAIT_MS);
-    if (typeof requestAnimationFrame !== 'function') return;
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(timer);
-        resolve();
-      }, 0),
-    );
-  });
-}
-
 /**
  * Connects to the page's own server once the stored state is in the document (or the local
  * database failed): a provider made before would send the server the whole state again as the
@@ -48,5 +32,5 @@ function afterNextPaint() {
  */
 export function connectSameOriginWhenLoaded({ renewSession } = {}) {
   const loaded = Promise.race([whenSynced, persistenceFailure]);
-  connectSameOrigin({ renewSession, ready: loaded.then(afterNextPaint) });
+  connectSameOrigin({ renewSession, ready: loaded.then(() => new Promise((resolve) => afterNextPaint(resolve))) });
 }
