@@ -1,5 +1,5 @@
 /** The board's indicator strip: card counts by state, cards per column and progress. */
-import { memo } from 'react';
+import { memo, useMemo } from 'react';
 import { boardColour } from '../../workspace/boards.js';
 import { CalendarIcon, CheckIcon, ClockIcon, KanbanIcon } from '../../ui/icons.jsx';
 import { BarChart } from '../widgets/BarChart.jsx';
@@ -22,8 +22,7 @@ function columnCardStats(column, today) {
 }
 
 /** The statistics of the board's cards, summed over its columns. */
-function boardStats(columns) {
-  const today = todayYmd();
+function boardStats(columns, today) {
   const total = { total: 0, done: 0, overdue: 0, soon: 0, active: 0 };
   for (const column of columns) {
     const stats = columnCardStats(column, today);
@@ -75,7 +74,14 @@ const StatsStrip = memo(function StatsStrip({ total, done, active, overdue, soon
 /** Drawn after the frame that shows a change of the board, so that a drop or an edit is painted at once. */
 export function KanbanIndicators({ board }) {
   const shown = useShownAfterPaint(board);
-  const stats = boardStats(shown.columns);
-  const bars = shown.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) }));
+  const today = todayYmd();
+  // Counted again only for a board shown anew or another day, not in the render that only waits for the frame.
+  const { stats, bars } = useMemo(
+    () => ({
+      stats: boardStats(shown.columns, today),
+      bars: shown.columns.map((column) => ({ label: column.title, value: column.cards.length, color: boardColour(column.color) })),
+    }),
+    [shown, today],
+  );
   return <StatsStrip {...stats} bars={bars} />;
 }
