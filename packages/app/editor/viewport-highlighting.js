@@ -5,18 +5,27 @@
 // viewport into many ranges, so a keystroke in the middle of a long note stepped over thousands
 // of blocks several times. Here one walk covers the whole viewport, starting at its first block,
 // and its spans are clipped to the visible ranges: the very marks CodeMirror's highlighter gives.
+// A block's spans are kept with its tree, which the incremental parse hands on unchanged when an
+// edit lies elsewhere: a keystroke highlights again only the blocks it touched.
 import { syntaxTree } from '@codemirror/language';
 import { Prec, RangeSetBuilder } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
 import { highlightTree } from '@lezer/highlight';
 
+/** The spans of `tree` from `from` to `to`, as [from, to, style] triples in one array. */
+function spansOf(tree, highlighter, from, to) {
+  const spans = [];
+  highlightTree(tree, highlighter, (a, b, style) => spans.push(a, b, style), from, to);
+  return spans;
+}
+
 /**
  * Calls `put(from, to, style)` for the highlighted spans of `tree` between `from` and `to`, as
  * `highlightTree` does. A Markdown document carries no style of its own, so its top-level blocks
  * found at `from` are highlighted one by one, each in its own tree, without stepping over the
- * blocks before them.
+ * blocks before them; `kept` maps a block's tree to the spans last found in it, with their range.
  */
-function highlightBlocks(tree, highlighter, put, from, to) {
+function highlightBlocks(tree, highlighter, put, from, to, kept) {
   const top = tree.topNode;
   if (top.type.name !== 'Document') {
     highlightTree(tree, highlighter, put, from, to);
@@ -29,8 +38,15 @@ function highlightBlocks(tree, highlighter, put, from, to) {
       return;
     }
     const offset = block.from;
-    const shifted = (a, b, style) => put(a + offset, b + offset, style);
-    highlightTree(block.tree, highlighter, shifted, Math.max(from, offset) - offset, Math.min(to, block.to) - offset);
+    const start = Math.max(from, offset) - offset;
+    const end = Math.min(to, block.to) - offset;
+    let found = kept.get(block.tree);
+    if (!found || found.start !== start || found.end !== end) {
+      found = { start, end, spans: spansOf(block.tree, highlighter, start, end) };
+      kept.set(block.tree, found);
+    }
+    const { spans } = found;
+    for (let i = 0; i < spans.length; i += 3) put(spans[i] + offset, spans[i + 1] + offset, spans[i + 2]);
     from = Math.max(from, block.to);
   }
 }
@@ -38,9 +54,9 @@ function highlightBlocks(tree, highlighter, put, from, to) {
 /**
  * The marks of `highlighter` over the visible ranges of `view`, with marks kept in `cache` by
  * class: the spans of one walk from the first range's start to the last one's end, each cut to
- * the ranges it crosses.
+ * the ranges it crosses. `kept` (a WeakMap, empty by default) holds the spans of blocks by tree.
  */
-export function visibleHighlights(view, tree, highlighter, cache) {
+export function visibleHighlights(view, tree, highlighter, cache, kept = new WeakMap()) {
   const ranges = view.visibleRanges;
   if (!tree.length || ranges.length === 0) return Decoration.none;
   const builder = new RangeSetBuilder();
@@ -58,6 +74,7 @@ export function visibleHighlights(view, tree, highlighter, cache) {
     },
     ranges[0].from,
     ranges[ranges.length - 1].to,
+    kept,
   );
   return builder.finish();
 }
@@ -69,8 +86,9 @@ export function viewportHighlighting(style) {
     class {
       constructor(view) {
         this.cache = Object.create(null);
+        this.kept = new WeakMap();
         this.tree = syntaxTree(view.state);
-        this.decorations = visibleHighlights(view, this.tree, style, this.cache);
+        this.decorations = visibleHighlights(view, this.tree, style, this.cache, this.kept);
         this.decoratedTo = view.viewport.to;
       }
 
@@ -83,8 +101,11 @@ export function viewportHighlighting(style) {
           this.decorations = this.decorations.map(update.changes);
           this.decoratedTo = decoratedTo;
         } else if (tree !== this.tree || update.viewportChanged) {
+          // A tree parsed again over the same text (a language came in) may hold blocks whose
+          // nested code was filled in since: no spans are kept across it.
+          if (!update.docChanged && tree !== this.tree) this.kept = new WeakMap();
           this.tree = tree;
-          this.decorations = visibleHighlights(update.view, tree, style, this.cache);
+          this.decorations = visibleHighlights(update.view, tree, style, this.cache, this.kept);
           this.decoratedTo = viewport.to;
         }
       }

@@ -78,3 +78,40 @@ describe('visibleHighlights', () => {
     expect(marksOf(visibleHighlights({ visibleRanges: ranges }, longTree, editorHighlightStyle, {}), long.length)).toEqual(reference(longTree, ranges));
   });
 });
+
+describe('visibleHighlights with the spans of earlier trees kept', () => {
+  const long = Array.from({ length: 12 }, (_, i) => DOC.replace('Titre', `Titre ${i}`)).join('\n\n');
+  const at = (text, from = long.length >> 1) => long.indexOf(text, from);
+  // Each edit, typed one piece at a time after the previous ones, must leave the marks of a fresh walk.
+  it.each([
+    ['letters typed in a paragraph', [{ from: at('paragraphe'), insert: 'a' }, { from: at('paragraphe') + 1, insert: 'b' }]],
+    ['a star that opens emphasis over the next words', [{ from: at('avec du'), insert: '*' }]],
+    ['code typed inside a fence', [{ from: at('return a'), insert: ' 1 +' }]],
+    ['a fence opened that swallows the blocks after it', [{ from: at('> Une'), insert: '```\n' }]],
+    ['the blank line between two blocks removed', [{ from: at('\n\n> Une'), to: at('\n\n> Une') + 1 }]],
+    ['a heading split by a line break', [{ from: at('Titre') + 2, insert: '\n' }]],
+    ['a whole block deleted', [{ from: at('| a |'), to: at('- point') }]],
+  ])('%s', async (_name, edits) => {
+    await js.load();
+    let state = EditorState.create({ doc: long, extensions: markdown({ base: markdownLanguage, codeLanguages: [js] }) });
+    const kept = new WeakMap();
+    // A third of the note, and ranges that start and end inside marks of the blocks around the edits.
+    const windows = (doc) => {
+      const text = doc.toString();
+      const before = text.lastIndexOf('**gras**', edits[0].from) + 3;
+      const after = text.indexOf('return a', edits[0].from) + 3;
+      const inside = [{ from: before, to: before + 40 }, { from: before + 60, to: after }];
+      return [inside, [{ from: Math.floor(doc.length / 3), to: Math.floor((2 * doc.length) / 3) }], inside];
+    };
+    let tree = ensureSyntaxTree(state, state.doc.length, 60_000);
+    for (const ranges of windows(state.doc)) visibleHighlights({ visibleRanges: ranges }, tree, editorHighlightStyle, {}, kept);
+    for (const edit of edits) {
+      state = state.update({ changes: edit }).state;
+      tree = ensureSyntaxTree(state, state.doc.length, 60_000);
+      for (const ranges of windows(state.doc)) {
+        const found = marksOf(visibleHighlights({ visibleRanges: ranges }, tree, editorHighlightStyle, {}, kept), state.doc.length);
+        expect(found).toEqual(reference(tree, ranges));
+      }
+    }
+  });
+});
