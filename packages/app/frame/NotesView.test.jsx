@@ -53,9 +53,14 @@ function frameFor(noteId) {
 }
 
 describe('NotesView', () => {
-  it('keeps the tabs and the open note when the context panel fails', () => {
+  it('keeps the tabs and the open note when the context panel fails', async () => {
     const id = createNote({ title: 'Toujours là', content: 'texte' });
     mounted = mountForTest(<NotesView frame={frameFor(id)} />);
+    // The editor and the panel load on demand.
+    await vi.waitFor(() => {
+      expect(document.querySelector('.note-title')).not.toBe(null);
+      expect(document.querySelector('[role="alert"]')).not.toBe(null);
+    }, { timeout: 15000 });
     expect(document.querySelector('.note-title').value).toBe('Toujours là');
     expect(document.querySelector('.note-tab').title).toBe('Toujours là');
     const alert = document.querySelector('[role="alert"]');

@@ -1,4 +1,5 @@
 /** Saving the sync settings, and the sync's part of start-up. */
+import { afterNextPaint } from '../../platform/after-next-paint.js';
 import { subscribeDisplayName } from '../identity.js';
 import { persistenceFailure, whenSynced } from '../persistence.js';
 import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
@@ -20,23 +21,6 @@ export function startSync(secretsLoaded) {
   return Promise.resolve(secretsLoaded).then(() => {
     if (!isSameOriginConnection()) return applySyncSettings(loadSyncSettings());
     return undefined;
-  });
-}
-
-// A page that paints no frames (hidden) gets its connection after this wait instead.
-const PAINT_WAIT_MS = 100;
-
-/** Resolves once the next frame has been painted, or after `PAINT_WAIT_MS` when none comes. */
-function afterNextPaint() {
-  return new Promise((resolve) => {
-    const timer = setTimeout(resolve, PAINT_WAIT_MS);
-    if (typeof requestAnimationFrame !== 'function') return;
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(timer);
-        resolve();
-      }, 0),
-    );
   });
 }
 
