@@ -1,7 +1,7 @@
 /**
  * Jobs handed to one Web Worker and answered by id. A job the worker cannot do (no workers here,
  * the worker cannot start, fails or answers with an error) resolves with undefined, so that the
- * caller does it on the page's thread; after a failure the worker is not tried again.
+ * caller does it on the page's thread; a worker that could not start or failed is not tried again.
  */
 export function workerJobs(startWorker) {
   let worker = null;
