@@ -11,6 +11,9 @@ vi.mock('../editor/ContextPanel.jsx', () => ({
   },
 }));
 
+// The editor loads on demand: loaded here with the test's modules, so that the test waits only for the render.
+await import('../editor/NoteView.jsx');
+
 Range.prototype.getClientRects ??= () => [];
 Range.prototype.getBoundingClientRect ??= () => new DOMRect();
 
@@ -60,7 +63,7 @@ describe('NotesView', () => {
     await vi.waitFor(() => {
       expect(document.querySelector('.note-title')).not.toBe(null);
       expect(document.querySelector('[role="alert"]')).not.toBe(null);
-    }, { timeout: 15000 });
+    });
     expect(document.querySelector('.note-title').value).toBe('Toujours là');
     expect(document.querySelector('.note-tab').title).toBe('Toujours là');
     const alert = document.querySelector('[role="alert"]');
