@@ -1,12 +1,14 @@
 import { useMemo } from 'react';
 import { useWorkspaceVersion } from '../workspace/hooks.js';
-import { AssistantPanel } from '../assistant/AssistantPanel.jsx';
-import { VexloPanel } from '../assistant/VexloPanel.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
+import { onDemand } from '../ui/on-demand.jsx';
 import { CommandPalette } from './CommandPalette.jsx';
-import { SettingsDialog } from './SettingsDialog.jsx';
 import { buildPaletteCommands } from './palette-commands.js';
 import { isOverlayOpen, overlayProps } from './use-overlays.js';
+
+const SettingsDialog = onDemand(() => import('./SettingsDialog.jsx'), (m) => m.SettingsDialog);
+const AssistantPanel = onDemand(() => import('../assistant/AssistantPanel.jsx'), (m) => m.AssistantPanel);
+const VexloPanel = onDemand(() => import('../assistant/VexloPanel.jsx'), (m) => m.VexloPanel);
 
 /** The palette with the frame's commands, made afresh as notes and templates change while it is open. */
 function FramePalette({ frame, onClose }) {

@@ -1,5 +1,5 @@
-import { NoteView } from '../editor/NoteView.jsx';
-import { ContextPanel } from '../editor/ContextPanel.jsx';
+import { useEffect } from 'react';
+import { onDemand } from '../ui/on-demand.jsx';
 import { AiBubble } from '../assistant/AiBubble.jsx';
 import { useAiSettings } from '../assistant/ai-settings.js';
 import { EmptyCard } from './EmptyCard.jsx';
@@ -9,8 +9,17 @@ import { PanelLeftIcon } from '../ui/icons.jsx';
 import { shortcutLabel } from './shortcut-match.js';
 import { useTabDescriptors } from './use-workspace-selection.js';
 
+// The editor is needed only once a note is open, which is never before the stored state is in.
+const NoteView = onDemand(() => import('../editor/NoteView.jsx'), (m) => m.NoteView);
+const ContextPanel = onDemand(() => import('../editor/ContextPanel.jsx'), (m) => m.ContextPanel);
+
 /** The notes view: tabs over the open note (or the empty card), then the context panel. */
 export function NotesView({ frame }) {
+  // A note of the stored tabs shows as soon as the stored state is in: its editor loads meanwhile.
+  useEffect(() => {
+    NoteView.preload();
+    ContextPanel.preload();
+  }, []);
   const ai = useAiSettings();
   const tabDescriptors = useTabDescriptors(frame.tabs);
   const { currentNoteId, currentNoteExists: noteExists } = frame;

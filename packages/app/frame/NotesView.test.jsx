@@ -11,6 +11,9 @@ vi.mock('../editor/ContextPanel.jsx', () => ({
   },
 }));
 
+// The editor loads on demand: loaded here with the test's modules, so that the test waits only for the render.
+await import('../editor/NoteView.jsx');
+
 Range.prototype.getClientRects ??= () => [];
 Range.prototype.getBoundingClientRect ??= () => new DOMRect();
 
@@ -53,9 +56,14 @@ function frameFor(noteId) {
 }
 
 describe('NotesView', () => {
-  it('keeps the tabs and the open note when the context panel fails', () => {
+  it('keeps the tabs and the open note when the context panel fails', async () => {
     const id = createNote({ title: 'Toujours là', content: 'texte' });
     mounted = mountForTest(<NotesView frame={frameFor(id)} />);
+    // The editor and the panel load on demand.
+    await vi.waitFor(() => {
+      expect(document.querySelector('.note-title')).not.toBe(null);
+      expect(document.querySelector('[role="alert"]')).not.toBe(null);
+    });
     expect(document.querySelector('.note-title').value).toBe('Toujours là');
     expect(document.querySelector('.note-tab').title).toBe('Toujours là');
     const alert = document.querySelector('[role="alert"]');

@@ -143,8 +143,10 @@ describe('the view registry', () => {
     ['gantt', GanttView],
     ['graph', GraphView],
     ['ailleurs', NotesView],
-  ])('mounts the view %s with its component, an unknown id as the notes view', (id, component) => {
-    expect(viewById(id).component).toBe(component);
+  ])('mounts the view %s with its component, an unknown id as the notes view', async (id, component) => {
+    const { component: shown } = viewById(id);
+    // A view loaded on demand mounts its component once loaded.
+    expect(shown.preload ? await shown.preload() : shown).toBe(component);
   });
 
   it('goes back to the notes with the graph’s key when the graph is shown', () => {

@@ -6,7 +6,7 @@
  */
 import { fetchOsUserName } from '../workspace/identity.js';
 import { workspaceDoc } from '../workspace/doc.js';
-import { startPersistence } from '../workspace/persistence.js';
+import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence.js';
 import { startServerSync } from '../workspace/server-sync.js';
 import '../editor/markdown/renderer.js';
 import { startMirror } from '../workspace/mirror.js';
@@ -15,6 +15,8 @@ import '../assistant/ai-settings.js';
 import { installCodeCopy } from '../editor/markdown/code-copy.js';
 import { applyStoredPaneWidths } from '../ui/panes.js';
 import { startHistoryCapture } from '../workspace/history.js';
+import { preloadOnDemand } from '../ui/on-demand.jsx';
+import { nextPaint } from '../platform/after-next-paint.js';
 
 /**
  * Runs once when the page's script is evaluated, before the first render. By then the renderer is
@@ -34,4 +36,7 @@ export function startPage() {
 /** Runs once when the frame first mounts. */
 export function startWithFrame() {
   startHistoryCapture();
+  // The views, the editor and the dialogs left out of the first bundle load once the stored notes
+  // are listed, which they would otherwise hold back, and before anyone opens them.
+  Promise.race([whenSynced, persistenceFailure]).then(nextPaint).then(preloadOnDemand);
 }

@@ -1,6 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { createNote } from '../workspace/store.js';
-import { jumpToHeading } from './jump-to-heading.js';
 import { useFileImport } from './use-file-import.js';
 import { useMediaQuery } from './use-media-query.js';
 import { useNoteExists } from './use-workspace-selection.js';
@@ -80,7 +79,9 @@ export function useFrame() {
         editorViewRef.current = editorView ?? null;
       },
       getEditorView: () => editorViewRef.current,
-      jumpToHeading: (heading) => jumpToHeading(editorViewRef.current, heading),
+      // Loaded with the editor, whose view it moves: a static import would put the editor's code in the first bundle.
+      jumpToHeading: (heading) =>
+        import('./jump-to-heading.js').then(({ jumpToHeading }) => jumpToHeading(editorViewRef.current, heading)),
       importInputRef,
       importFiles,
       openImport: () => importInputRef.current?.click(),

@@ -32,3 +32,6 @@ export function afterNextPaint(fn) {
     if (frame !== null) cancelAnimationFrame(frame);
   };
 }
+
+/** Resolves in a task after the next frame has been painted (or after `PAINT_WAIT_MS`). */
+export const nextPaint = () => new Promise((resolve) => afterNextPaint(resolve));

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { boardsMap, workspaceDoc } from '../workspace/doc.js';
 import { addCard, createBoard, getBoard, moveCard, renameColumn, setCardDone, setColumnColour, updateCard } from '../workspace/boards.js';
-import { afterNextPaint } from '../platform/after-next-paint.js';
+import { nextPaint } from '../platform/after-next-paint.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { KanbanView } from './KanbanView.jsx';
 
@@ -99,7 +99,7 @@ describe('KanbanView following its board', () => {
       if (expected.title) expect(heads[0].title).toBe(expected.title);
       if (expected.colour !== undefined) expect(heads[0].colour).toBe(expected.colour);
       if (expected.titles) expect([cardTitles(0), cardTitles(1)]).toEqual(expected.titles);
-      await act(() => new Promise((resolve) => afterNextPaint(resolve)));
+      await act(nextPaint);
       if (expected.tiles) expect(tiles()).toMatchObject(expected.tiles);
     }
   });

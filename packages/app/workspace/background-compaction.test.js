@@ -2,6 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import { IndexeddbPersistence } from 'y-indexeddb';
+import { installWorkerStandIn, removeWorkerStandIn } from './worker-stand-in.fixture.js';
 
 let dbCount = 0;
 const freshName = () => `background-compaction-${++dbCount}`;
@@ -21,46 +22,11 @@ function storedRecords(name) {
   });
 }
 
-/**
- * Plays the browser's worker in this thread: the worker module runs with a `self` of its own and
- * every message is copied as structured data, as between threads.
- */
-async function installWorkerStandIn({ failing = null } = {}) {
-  const created = [];
-  const answers = [];
-  let current = null;
-  globalThis.self = {
-    postMessage: (data) => {
-      answers.push(data);
-      queueMicrotask(() => current.onmessage?.({ data: structuredClone(data) }));
-    },
-  };
-  await import('./compaction-worker.js');
-  const scope = globalThis.self;
-  globalThis.Worker = class {
-    constructor(url, options) {
-      if (failing === 'construct') throw new Error('Pas de worker');
-      created.push({ url: String(url), options });
-      current = this;
-      this.onmessage = null;
-      this.onerror = null;
-    }
-
-    postMessage(data) {
-      const copy = structuredClone(data);
-      if (failing === 'error') queueMicrotask(() => this.onerror?.(new Event('error')));
-      else queueMicrotask(() => scope.onmessage({ data: copy }));
-    }
-
-    terminate() {}
-  };
-  created.answers = answers;
-  return created;
-}
+const installCompactionWorker = (options) =>
+  installWorkerStandIn('compaction-worker.js', () => import('./compaction-worker.js'), options);
 
 afterEach(() => {
-  delete globalThis.Worker;
-  delete globalThis.self;
+  removeWorkerStandIn();
   vi.resetModules();
 });
 
@@ -103,7 +69,7 @@ describe('compaction away from the page', () => {
     expect(decoded(mine)).toEqual(written);
 
     vi.resetModules();
-    const created = await installWorkerStandIn();
+    const created = await installCompactionWorker();
     const inWorker = freshName();
     const writtenThere = await writeUntilCompacted(inWorker);
     expect(created).toHaveLength(1);
@@ -123,7 +89,7 @@ describe('compaction away from the page', () => {
     ['cannot be created', 'construct'],
     ['fails', 'error'],
   ])('compacts on this thread when the worker %s', async (_, failing) => {
-    await installWorkerStandIn({ failing });
+    await installCompactionWorker({ failing });
     const name = freshName();
     const { state, ...content } = await writeUntilCompacted(name);
     expect(await loadWith('y-indexeddb', name)).toEqual(content);

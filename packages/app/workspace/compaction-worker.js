@@ -3,25 +3,14 @@
  * itself, so that the workspace's whole state never passes through the page.
  */
 import { compactStoredRecords } from './compact-records.js';
-
-function openDatabase(name) {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open(name);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-    // Only an existing database is compacted: one being created here is not the page's.
-    request.onupgradeneeded = () => request.transaction.abort();
-  });
-}
+import { openExistingDatabase } from './existing-database.js';
 
 self.onmessage = async (event) => {
   const { id, name, last } = event.data ?? {};
   let db = null;
   try {
     if (typeof name !== 'string' || typeof last !== 'number') throw new Error('Demande de compactage invalide');
-    db = await openDatabase(name);
-    // A page that upgrades or deletes the database must not wait for this connection.
-    db.onversionchange = () => db.close();
+    db = await openExistingDatabase(name);
     const done = await compactStoredRecords(db, last);
     self.postMessage({ id, done });
   } catch (err) {

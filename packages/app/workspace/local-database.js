@@ -7,6 +7,8 @@
 import * as Y from 'yjs';
 import { Observable } from 'lib0/observable';
 import { compactInBackground } from './background-compaction.js';
+import { readInBackground } from './background-read.js';
+import { requestRecordsFrom } from './stored-records.js';
 
 const UPDATES = 'updates';
 const CUSTOM = 'custom';
@@ -134,8 +136,9 @@ export class LocalDatabase extends Observable {
   /**
    * One read-write transaction that applies the records stored since the last read, then lets
    * `afterRead` write in the same transaction. Returns the transaction, or null when none can start.
+   * With `read`, records already read elsewhere, the transaction only counts before applying them.
    */
-  #fetch(afterRead) {
+  #fetch(afterRead, read = null) {
     let tx;
     try {
       tx = this.#db.transaction([UPDATES], 'readwrite');
@@ -143,15 +146,14 @@ export class LocalDatabase extends Observable {
       return null;
     }
     const store = tx.objectStore(UPDATES);
-    const range = IDBKeyRange.lowerBound(this.#nextKey);
-    const values = store.getAll(range);
-    const keys = store.getAllKeys(range);
+    const requests = read ? null : requestRecordsFrom(store, this.#nextKey);
     const count = store.count();
     // Requests of one transaction succeed in order: the last one sees the first ones' results.
     count.onsuccess = () => {
       if (this.#destroyed) return;
-      const skipped = this.#apply(values.result);
-      const last = lastNumber(keys.result);
+      const { values, keys } = read ?? { values: requests.values.result, keys: requests.keys.result };
+      const skipped = this.#apply(values);
+      const last = lastNumber(keys);
       if (last !== null) this.#nextKey = Math.max(this.#nextKey, last + 1);
       this.#size = count.result;
       afterRead(store, skipped);
@@ -225,7 +227,7 @@ export class LocalDatabase extends Observable {
   #load() {
     const early = this.#early;
     this.#early = [];
-    const tx = this.#fetch((store, skipped) => {
+    const afterRead = (store, skipped) => {
       if (skipped > 0) {
         // The state just loaded replaces the damaged records, so they are not met again.
         this.#writeWholeState(store);
@@ -235,14 +237,19 @@ export class LocalDatabase extends Observable {
       this.skippedRecords = skipped;
       this.synced = true;
       unhindered(() => this.emit('synced', [this]));
-    });
-    if (!tx) {
-      this.#fail(new Error('Lecture du stockage local impossible'));
-      return;
-    }
-    committed(tx).then((ok) => {
-      if (!ok && !this.synced) this.#fail(tx.error ?? new Error('Lecture du stockage local impossible'));
-      else this.#loadStored(ok);
+    };
+    // A worker reads the records where it can; the page's thread then only applies them.
+    readInBackground(this.name, this.#nextKey).then((read) => {
+      if (this.#destroyed) return;
+      const tx = this.#fetch(afterRead, read);
+      if (!tx) {
+        this.#fail(new Error('Lecture du stockage local impossible'));
+        return;
+      }
+      committed(tx).then((ok) => {
+        if (!ok && !this.synced) this.#fail(tx.error ?? new Error('Lecture du stockage local impossible'));
+        else this.#loadStored(ok);
+      });
     });
   }
 

@@ -2,7 +2,7 @@
 import { act, createElement as h } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it } from 'vitest';
-import { afterNextPaint } from '../../platform/after-next-paint.js';
+import { nextPaint } from '../../platform/after-next-paint.js';
 import { useShownAfterPaint } from './shown-after-paint.js';
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
@@ -20,7 +20,7 @@ afterEach(() => {
 });
 const render = (value) => act(() => root.render(h(Shown, { value })));
 const shown = () => container.querySelector('output')?.textContent;
-const nextPaint = () => act(() => new Promise((resolve) => afterNextPaint(resolve)));
+const painted = () => act(nextPaint);
 
 describe('a value shown after the next painted frame', () => {
   it('shows the first value at once and, after a burst of changes, only the last one in the frame after them', async () => {
@@ -30,7 +30,7 @@ describe('a value shown after the next painted frame', () => {
     expect(shown()).toBe('a');
     for (const value of ['b', 'c', 'd']) render(value);
     expect(shown()).toBe('a');
-    await nextPaint();
+    await painted();
     expect(shown()).toBe('d');
   });
 });

@@ -3,6 +3,7 @@
  * (web), the y-websocket provider for the room, its status, and presence.
  */
 import { WebsocketProvider } from 'y-websocket';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { workspaceDoc } from '../doc.js';
 import { getDisplayName } from '../identity.js';
 import { normaliseServerUrl, sameOriginServerUrl } from './address.js';
@@ -51,7 +52,13 @@ export function publishAwarenessUser() {
  */
 export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
   destroyProvider();
-  const created = new WebsocketProvider(serverUrl, SYNC_ROOM, workspaceDoc, { params, awareness: getAwareness() });
+  // The desktop program has one window and one instance: no other page of its origin can listen on
+  // the cross-tab channel, whose start encodes the whole document for it.
+  const created = new WebsocketProvider(serverUrl, SYNC_ROOM, workspaceDoc, {
+    params,
+    awareness: getAwareness(),
+    disableBc: isDesktopShell,
+  });
   provider = created;
   const current = () => provider === created;
   let openNow = false;

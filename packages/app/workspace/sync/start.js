@@ -1,5 +1,5 @@
 /** Saving the sync settings, and the sync's part of start-up. */
-import { afterNextPaint } from '../../platform/after-next-paint.js';
+import { nextPaint } from '../../platform/after-next-paint.js';
 import { subscribeDisplayName } from '../identity.js';
 import { persistenceFailure, whenSynced } from '../persistence.js';
 import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
@@ -32,5 +32,5 @@ export function startSync(secretsLoaded) {
  */
 export function connectSameOriginWhenLoaded({ renewSession } = {}) {
   const loaded = Promise.race([whenSynced, persistenceFailure]);
-  connectSameOrigin({ renewSession, ready: loaded.then(() => new Promise((resolve) => afterNextPaint(resolve))) });
+  connectSameOrigin({ renewSession, ready: loaded.then(nextPaint) });
 }

@@ -1,0 +1,118 @@
+import 'fake-indexeddb/auto';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as Y from 'yjs';
+import { installWorkerStandIn, removeWorkerStandIn } from './worker-stand-in.fixture.js';
+
+let dbCount = 0;
+const freshName = () => `background-read-${++dbCount}`;
+
+function idbRequest(request) {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+/** A database in the stored layout holding `records` in order. */
+async function databaseWith(name, records) {
+  const opening = indexedDB.open(name);
+  opening.onupgradeneeded = () => {
+    opening.result.createObjectStore('updates', { autoIncrement: true });
+    opening.result.createObjectStore('custom');
+  };
+  const db = await idbRequest(opening);
+  const tx = db.transaction('updates', 'readwrite');
+  for (const record of records) tx.objectStore('updates').add(record);
+  await new Promise((resolve) => {
+    tx.oncomplete = resolve;
+  });
+  db.close();
+}
+
+async function storedRecords(name) {
+  const db = await idbRequest(indexedDB.open(name));
+  try {
+    return await idbRequest(db.transaction('updates', 'readonly').objectStore('updates').getAll());
+  } finally {
+    db.close();
+  }
+}
+
+/** The updates of some notes and a text edited over several transactions. */
+function contentUpdates() {
+  const doc = new Y.Doc();
+  const updates = [];
+  doc.on('update', (update) => updates.push(update));
+  const text = new Y.Text();
+  doc.getMap('contents').set('n1', text);
+  text.insert(0, 'Bonjour le monde');
+  text.delete(8, 3);
+  doc.getMap('notes').set('n1', 'Première');
+  doc.getMap('notes').set('n2', 'Deuxième');
+  text.insert(text.length, ' entier');
+  return updates;
+}
+
+/** Loads `name` into a fresh document: its whole state, what the load reported, and the records left. */
+async function loaded(name) {
+  const { LocalDatabase } = await import('./local-database.js');
+  const doc = new Y.Doc();
+  const database = new LocalDatabase(name, doc);
+  await database.whenSynced;
+  await database.whenStored();
+  const result = { state: Y.encodeStateAsUpdate(doc), skipped: database.skippedRecords };
+  await database.destroy();
+  return { ...result, records: await storedRecords(name) };
+}
+
+const installReader = (options) =>
+  installWorkerStandIn('stored-records-worker.js', () => import('./stored-records-worker.js'), options);
+
+afterEach(() => {
+  removeWorkerStandIn();
+  vi.resetModules();
+});
+
+const updates = contentUpdates();
+const STORED = [
+  ['no records', []],
+  ['the records of several edits', updates],
+  ['a record that is no update', [...updates.slice(0, 2), new Uint8Array([255, 1, 2]), ...updates.slice(2)]],
+  ['a record that is no bytes', [updates[0], 'pas une mise à jour', { texte: 'non' }, ...updates.slice(1)]],
+];
+
+describe('reading the stored records in a worker at start', () => {
+  it.each(STORED)('loads %s into the document the page-thread read gives', async (_, records) => {
+    const here = freshName();
+    await databaseWith(here, records);
+    const onThisThread = await loaded(here);
+
+    vi.resetModules();
+    const created = await installReader();
+    const there = freshName();
+    await databaseWith(there, records);
+    const inWorker = await loaded(there);
+
+    expect(created).toHaveLength(1);
+    expect(created[0].options).toEqual({ type: 'module' });
+    // The worker did the reading: it answered with the records, not with an error.
+    expect(created.answers.map((answer) => Object.keys(answer))).toEqual([['id', 'done']]);
+    expect(inWorker).toEqual(onThisThread);
+  });
+
+  it.each([
+    ['cannot be created', 'construct'],
+    ['fails', 'error'],
+  ])('reads on the page thread when the worker %s', async (_, failing) => {
+    const records = STORED[2][1];
+    const here = freshName();
+    await databaseWith(here, records);
+    const onThisThread = await loaded(here);
+
+    vi.resetModules();
+    await installReader({ failing });
+    const there = freshName();
+    await databaseWith(there, records);
+    expect(await loaded(there)).toEqual(onThisThread);
+  });
+});
