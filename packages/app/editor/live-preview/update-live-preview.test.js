@@ -158,6 +158,23 @@ describe('updating the preview of a long paragraph', () => {
     }
   });
 
+  // The first parse of a state stops a few thousand characters in, cutting a longer paragraph
+  // short; the parser finishes it later in a transaction that changes only the tree.
+  const segment = 'mot **gras** [[a|b]] #t `c` [l](u) *it* ';
+  it.each([
+    ['one long paragraph', `${segment.repeat(200)}‸`],
+    ['a long paragraph with lines', `# Titre\n\n${`${segment}\n`.repeat(200)}fin‸`],
+    ['blocks after it', `${segment.repeat(120)}\n\n- [ ] tâche\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n\`\`\`js\nlet a;\n\`\`\`\n\n> cité ‸`],
+    ['the caret inside it', `${segment.repeat(50)}‸${segment.repeat(150)}`],
+  ])('matches a full build when the parser finishes a paragraph cut short (%s)', (_, text) => {
+    let state = previewState(text, [], { parsed: false, language: piecewise() });
+    const before = syntaxTree(state);
+    ensureSyntaxTree(state, state.doc.length, 60_000);
+    state = state.update({}).state;
+    expect(syntaxTree(state)).not.toBe(before);
+    expectSameAsFullBuild(state, 'parsed');
+  });
+
   it.each(CASES)('matches a full build after random edits and caret moves (run %i, %s)', (seed, _, inline, awayFromCaret) => {
     const next = random(seed);
     const pick = (n) => Math.floor(next() * n);
