@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { EditorSelection } from '@codemirror/state';
-import { ensureSyntaxTree, syntaxTree } from '@codemirror/language';
+import { Compartment, EditorSelection } from '@codemirror/state';
+import { Language, defineLanguageFacet, ensureSyntaxTree, syntaxTree } from '@codemirror/language';
 import { buildLivePreview } from './build-live-preview.js';
 import { livePreviewField } from './live-preview-field.js';
 import { flipToggle } from './toggle-open-state.js';
@@ -173,6 +173,25 @@ describe('updating the preview of a long paragraph', () => {
     state = state.update({}).state;
     expect(syntaxTree(state)).not.toBe(before);
     expectSameAsFullBuild(state, 'parsed');
+  });
+
+  // Another parser with the same nodes over the same text: a new tree whose paragraphs are cut
+  // into other pieces, and whose nodes differ where the syntax does.
+  const data = defineLanguageFacet();
+  const pieces = (syntax, shortest) => new Language(data, syntax.configure(longParagraphs(syntax, { minLength: 400, shortest })));
+  const withSubscript = noteSyntaxParser;
+  const withoutSubscript = markdownLanguage.parser;
+  it.each([
+    ['one long paragraph, cut otherwise', withSubscript, `H~2~O x^2^ **gras** ${segment.repeat(60)}‸ fin ~3~`],
+    ['a paragraph among blocks, cut otherwise', withSubscript, `# Titre\n\n- H~2~O\n\n${segment.repeat(60)} x^2^ ~y~\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nfin‸`],
+    ['one long paragraph, parsed otherwise', withoutSubscript, `H~2~O x^2^ **gras** ${segment.repeat(60)}‸ fin ~3~`],
+  ])('matches a full build when the language is configured again over the same text (%s)', (_, syntax, text) => {
+    const language = new Compartment();
+    let state = previewState(text, [], { language: language.of(pieces(syntax, 24)) });
+    const other = syntax === withSubscript ? pieces(syntax, 64) : pieces(noteSyntaxParser, 24);
+    state = state.update({ effects: language.reconfigure(other) }).state;
+    ensureSyntaxTree(state, state.doc.length, 60_000);
+    expectSameAsFullBuild(state.update({}).state, 'configured');
   });
 
   it.each(CASES)('matches a full build after random edits and caret moves (run %i, %s)', (seed, _, inline, awayFromCaret) => {
