@@ -2,17 +2,7 @@
 // keeps the subtrees it does not parse again as the same objects at the same places, so that
 // comparing them from both ends finds the part parsed again.
 import { Tree } from '@lezer/common';
-
-/** The children of a tree with their start, through the nodes without a name. */
-function childrenOf(tree, offset, out = []) {
-  for (let i = 0; i < tree.children.length; i += 1) {
-    const child = tree.children[i];
-    const from = offset + tree.positions[i];
-    if (child instanceof Tree && child.type.isAnonymous) childrenOf(child, from, out);
-    else out.push({ child, from, to: from + child.length });
-  }
-  return out;
-}
+import { leavesOf } from './paragraph-changes.js';
 
 const same = (a, b) => a.child === b.child && a.from === b.from;
 // A node of the same kind over the same start in both trees, which is compared child by child.
@@ -23,8 +13,8 @@ const alike = (a, b) => a.child instanceof Tree && b.child instanceof Tree && a.
  * that is not the same object at the same place in the other; null when none differs.
  */
 export function treeChange(oldTree, newTree) {
-  let before = childrenOf(oldTree, 0);
-  let after = childrenOf(newTree, 0);
+  let before = leavesOf(oldTree, 0);
+  let after = leavesOf(newTree, 0);
   for (;;) {
     let start = 0;
     while (start < before.length && start < after.length && same(before[start], after[start])) start += 1;
@@ -37,8 +27,8 @@ export function treeChange(oldTree, newTree) {
     if (start > endBefore && start > endAfter) return null;
     // One node differs on both sides and is of one kind: the difference lies among its children.
     if (endBefore === start && endAfter === start && alike(before[start], after[start])) {
-      before = childrenOf(before[start].child, before[start].from);
-      after = childrenOf(after[start].child, after[start].from);
+      before = leavesOf(before[start].child, before[start].from);
+      after = leavesOf(after[start].child, after[start].from);
       continue;
     }
     const ends = [...before.slice(start, endBefore + 1), ...after.slice(start, endAfter + 1)];
