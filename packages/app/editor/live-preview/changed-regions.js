@@ -89,6 +89,25 @@ function widen(tr, oldTree, newTree, from, to, changed) {
   return { from: runStart(doc, changed, Math.min(from, inside.from)), to: runEnd(doc, changed, Math.max(to, inside.to)) };
 }
 
+/** The top-level paragraph of `tree` that holds both `from` and `to`, if any. */
+function paragraphHolding(tree, from, to) {
+  const node = tree.resolve(from, 1);
+  let top = node;
+  while (top.parent && top.parent.parent) top = top.parent;
+  return top.parent && top.name === 'Paragraph' && top.from <= from && top.to >= to ? top : null;
+}
+
+/**
+ * The run to decorate again for `span`, the nodes of a tree parsed again over the same text: the
+ * lines around them (or the part of a long line) when they lie in one paragraph, whose nodes
+ * decorate only their own text; otherwise the span widened to whole blocks.
+ */
+function reparsedRun(tr, oldTree, newTree, span) {
+  const { doc } = tr.state;
+  if (!paragraphHolding(newTree, span.from, span.to)) return widen(tr, oldTree, newTree, span.from, span.to, []);
+  return { from: runStart(doc, [], span.from), to: runEnd(doc, [], span.to) };
+}
+
 function caretLineSpans(tr, caretLines, spans) {
   const { doc } = tr.state;
   const before = new Set();
@@ -115,9 +134,10 @@ function foldSpans(tr, oldFolds, newFolds, spans) {
  * The sorted, disjoint runs {from, to} of the new state to decorate again, of whole lines except
  * within long lines: around each change, the lines that gained or lost a caret, the toggles folded
  * or unfolded (none when `oldFolds` is null: the folds moved with the text) and, when the parsed
- * part of the text changed its end, all from `parsedFrom` on; each widened to whole blocks.
+ * part of the text changed its end, all from `parsedFrom` on; each widened to whole blocks. With
+ * `reparsed`, the span of the nodes that a tree parsed again over the same text changed.
  */
-export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom }) {
+export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom, reparsed = null }) {
   const changed = [];
   tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => changed.push({ from: fromB, to: toB }));
   const spans = changed.map((span) => ({ ...span }));
@@ -126,7 +146,9 @@ export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom 
   if (oldFolds) foldSpans(tr, oldFolds, newFolds, spans);
   const oldTree = syntaxTree(tr.startState);
   const newTree = syntaxTree(tr.state);
-  const widened = spans.map((span) => widen(tr, oldTree, newTree, span.from, span.to, changed)).sort((a, b) => a.from - b.from);
+  const widened = spans.map((span) => widen(tr, oldTree, newTree, span.from, span.to, changed));
+  if (reparsed) widened.push(reparsedRun(tr, oldTree, newTree, reparsed));
+  widened.sort((a, b) => a.from - b.from);
   const merged = [];
   for (const span of widened) {
     const last = merged[merged.length - 1];

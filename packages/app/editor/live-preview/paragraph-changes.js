@@ -20,7 +20,7 @@ function paragraphOver(tree, from, to) {
 }
 
 /** The subtrees and buffers of a tree, through the nodes without a name, with their start. */
-function leavesOf(tree, offset, out = []) {
+export function leavesOf(tree, offset, out = []) {
   for (let i = 0; i < tree.children.length; i += 1) {
     const child = tree.children[i];
     const from = offset + tree.positions[i];

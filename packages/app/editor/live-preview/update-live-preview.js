@@ -8,6 +8,7 @@ import { collectRegion } from './region-decorations.js';
 import { flipToggle, openToggle } from './toggle-open-state.js';
 import { ToggleChevronWidget } from './toggle-chevron-widget.js';
 import { mapTogglePairs } from './toggle-pairs.js';
+import { treeChange } from './tree-changes.js';
 
 const LAYERS = ['marks', 'lines', 'replaced', 'inline'];
 
@@ -64,8 +65,8 @@ function movedChevrons(toggles, tr) {
 }
 
 /**
- * The preview after a transaction: kept, updated where it changed, or built anew when the front
- * matter moved or the tree was parsed again over the same extent (a language came in).
+ * The preview after a transaction: kept, or updated where the text, the carets, the toggles or
+ * the tree changed; built anew when the front matter moved.
  */
 export function updateLivePreview(preview, tr) {
   if (!needsUpdate(tr)) return preview;
@@ -77,9 +78,11 @@ export function updateLivePreview(preview, tr) {
   // The parsed part grows as the background parser goes on, and may end short of the text.
   const oldParsedEnd = tr.changes.mapPos(oldTree.length, 1);
   const parsedFrom = newTree.length === oldParsedEnd ? -1 : Math.min(newTree.length, oldParsedEnd);
-  const reparsed = !tr.docChanged && newTree !== oldTree && parsedFrom < 0;
+  // A tree parsed again over the same extent: a language came in, or the background parser
+  // finished a paragraph that an earlier parse had cut short.
+  const reparsed = !tr.docChanged && newTree !== oldTree && parsedFrom < 0 ? treeChange(oldTree, newTree) : null;
   const frontMatterMoved = bodyStart !== (preview.bodyStart === 0 ? 0 : tr.changes.mapPos(preview.bodyStart));
-  if (first < 0 || reparsed || frontMatterMoved) return buildLivePreview(state);
+  if (first < 0 || frontMatterMoved) return buildLivePreview(state);
 
   const caretLines = cursorLines(state);
   const moved = mapTogglePairs(preview.toggles.pairs, tr);
@@ -89,7 +92,7 @@ export function updateLivePreview(preview, tr) {
   for (const name of LAYERS) layers[name] = preview.layers[name].map(tr.changes);
   // Toggles kept or moved with the text fold what they folded before.
   const foldsKept = toggles === preview.toggles || toggles.moved;
-  const regions = changedRegions(tr, { caretLines, oldFolds: foldsKept ? null : preview.toggles.folds, newFolds: toggles.folds, parsedFrom });
+  const regions = changedRegions(tr, { caretLines, oldFolds: foldsKept ? null : preview.toggles.folds, newFolds: toggles.folds, parsedFrom, reparsed });
   for (const region of regions) {
     const from = Math.max(region.from, first);
     if (from > region.to) continue;

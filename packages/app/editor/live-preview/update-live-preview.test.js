@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { EditorSelection } from '@codemirror/state';
-import { ensureSyntaxTree, syntaxTree } from '@codemirror/language';
+import { Compartment, EditorSelection } from '@codemirror/state';
+import { Language, defineLanguageFacet, ensureSyntaxTree, syntaxTree } from '@codemirror/language';
 import { buildLivePreview } from './build-live-preview.js';
 import { livePreviewField } from './live-preview-field.js';
 import { flipToggle } from './toggle-open-state.js';
@@ -156,6 +156,42 @@ describe('updating the preview of a long paragraph', () => {
     for (let at = middle; at < middle + segment.length; at += 1) {
       for (const changes of edits(at)) expectSameAsFullBuild(base.update({ changes }).state, JSON.stringify(changes));
     }
+  });
+
+  // The first parse of a state stops a few thousand characters in, cutting a longer paragraph
+  // short; the parser finishes it later in a transaction that changes only the tree.
+  const segment = 'mot **gras** [[a|b]] #t `c` [l](u) *it* ';
+  it.each([
+    ['one long paragraph', `${segment.repeat(200)}‸`],
+    ['a long paragraph with lines', `# Titre\n\n${`${segment}\n`.repeat(200)}fin‸`],
+    ['blocks after it', `${segment.repeat(120)}\n\n- [ ] tâche\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n\`\`\`js\nlet a;\n\`\`\`\n\n> cité ‸`],
+    ['the caret inside it', `${segment.repeat(50)}‸${segment.repeat(150)}`],
+  ])('matches a full build when the parser finishes a paragraph cut short (%s)', (_, text) => {
+    let state = previewState(text, [], { parsed: false, language: piecewise() });
+    const before = syntaxTree(state);
+    ensureSyntaxTree(state, state.doc.length, 60_000);
+    state = state.update({}).state;
+    expect(syntaxTree(state)).not.toBe(before);
+    expectSameAsFullBuild(state, 'parsed');
+  });
+
+  // Another parser with the same nodes over the same text: a new tree whose paragraphs are cut
+  // into other pieces, and whose nodes differ where the syntax does.
+  const data = defineLanguageFacet();
+  const pieces = (syntax, shortest) => new Language(data, syntax.configure(longParagraphs(syntax, { minLength: 400, shortest })));
+  const withSubscript = noteSyntaxParser;
+  const withoutSubscript = markdownLanguage.parser;
+  it.each([
+    ['one long paragraph, cut otherwise', withSubscript, `H~2~O x^2^ **gras** ${segment.repeat(60)}‸ fin ~3~`],
+    ['a paragraph among blocks, cut otherwise', withSubscript, `# Titre\n\n- H~2~O\n\n${segment.repeat(60)} x^2^ ~y~\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nfin‸`],
+    ['one long paragraph, parsed otherwise', withoutSubscript, `H~2~O x^2^ **gras** ${segment.repeat(60)}‸ fin ~3~`],
+  ])('matches a full build when the language is configured again over the same text (%s)', (_, syntax, text) => {
+    const language = new Compartment();
+    let state = previewState(text, [], { language: language.of(pieces(syntax, 24)) });
+    const other = syntax === withSubscript ? pieces(syntax, 64) : pieces(noteSyntaxParser, 24);
+    state = state.update({ effects: language.reconfigure(other) }).state;
+    ensureSyntaxTree(state, state.doc.length, 60_000);
+    expectSameAsFullBuild(state.update({}).state, 'configured');
   });
 
   it.each(CASES)('matches a full build after random edits and caret moves (run %i, %s)', (seed, _, inline, awayFromCaret) => {
