@@ -100,6 +100,24 @@ describe('reading the stored records in a worker at start', () => {
     expect(inWorker).toEqual(onThisThread);
   });
 
+  it('also applies a record another page stored after the worker read', async () => {
+    const [late, ...first] = [updates.at(-1), ...updates.slice(0, -1)];
+    const here = freshName();
+    await databaseWith(here, [...first, late]);
+    const onThisThread = await loaded(here);
+
+    vi.resetModules();
+    await installReader();
+    const there = freshName();
+    await databaseWith(there, first);
+    // The worker's answer reaches the page only once the other page's record is stored.
+    const post = globalThis.self.postMessage;
+    globalThis.self.postMessage = (data, transfer) => {
+      databaseWith(there, [late]).then(() => post(data, transfer));
+    };
+    expect(await loaded(there)).toEqual(onThisThread);
+  });
+
   it.each([
     ['cannot be created', 'construct'],
     ['fails', 'error'],

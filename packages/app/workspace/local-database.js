@@ -136,7 +136,8 @@ export class LocalDatabase extends Observable {
   /**
    * One read-write transaction that applies the records stored since the last read, then lets
    * `afterRead` write in the same transaction. Returns the transaction, or null when none can start.
-   * With `read`, records already read elsewhere, the transaction only counts before applying them.
+   * With `read`, records already read elsewhere, the transaction reads only the records stored
+   * after them (by another page meanwhile) and applies both.
    */
   #fetch(afterRead, read = null) {
     let tx;
@@ -146,12 +147,14 @@ export class LocalDatabase extends Observable {
       return null;
     }
     const store = tx.objectStore(UPDATES);
-    const requests = read ? null : requestRecordsFrom(store, this.#nextKey);
+    const readLast = read ? lastNumber(read.keys) : null;
+    const requests = requestRecordsFrom(store, readLast === null ? this.#nextKey : Math.max(this.#nextKey, readLast + 1));
     const count = store.count();
     // Requests of one transaction succeed in order: the last one sees the first ones' results.
     count.onsuccess = () => {
       if (this.#destroyed) return;
-      const { values, keys } = read ?? { values: requests.values.result, keys: requests.keys.result };
+      const values = read ? [...read.values, ...requests.values.result] : requests.values.result;
+      const keys = read ? [...read.keys, ...requests.keys.result] : requests.keys.result;
       const skipped = this.#apply(values);
       const last = lastNumber(keys);
       if (last !== null) this.#nextKey = Math.max(this.#nextKey, last + 1);
