@@ -1,26 +1,12 @@
 import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
+import { storedRecords } from './stored-database.fixture.js';
 import { IndexeddbPersistence } from 'y-indexeddb';
 import { installWorkerStandIn, removeWorkerStandIn } from './worker-stand-in.fixture.js';
 
 let dbCount = 0;
 const freshName = () => `background-compaction-${++dbCount}`;
-
-function storedRecords(name) {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open(name);
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const db = request.result;
-      const all = db.transaction('updates', 'readonly').objectStore('updates').getAll();
-      all.onsuccess = () => {
-        db.close();
-        resolve(all.result);
-      };
-    };
-  });
-}
 
 const installCompactionWorker = (options) =>
   installWorkerStandIn('compaction-worker.js', () => import('./compaction-worker.js'), options);

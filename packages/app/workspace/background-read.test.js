@@ -1,17 +1,11 @@
 import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
+import { idbRequest, storedRecords } from './stored-database.fixture.js';
 import { installWorkerStandIn, removeWorkerStandIn } from './worker-stand-in.fixture.js';
 
 let dbCount = 0;
 const freshName = () => `background-read-${++dbCount}`;
-
-function idbRequest(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
 
 /** A database in the stored layout holding `records` in order. */
 async function databaseWith(name, records) {
@@ -27,15 +21,6 @@ async function databaseWith(name, records) {
     tx.oncomplete = resolve;
   });
   db.close();
-}
-
-async function storedRecords(name) {
-  const db = await idbRequest(indexedDB.open(name));
-  try {
-    return await idbRequest(db.transaction('updates', 'readonly').objectStore('updates').getAll());
-  } finally {
-    db.close();
-  }
 }
 
 /** The updates of some notes and a text edited over several transactions. */

@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import { IndexeddbPersistence } from 'y-indexeddb';
 import { COMPACT_AT, LocalDatabase } from './local-database.js';
+import { idbRequest, storedRecords } from './stored-database.fixture.js';
 
 let dbCount = 0;
 const freshName = () => `local-database-${++dbCount}`;
@@ -18,23 +19,6 @@ async function load(kind, name) {
   const provider = providers[kind](name, doc);
   await provider.whenSynced;
   return { doc, provider };
-}
-
-function idbRequest(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
-/** Every value of the "updates" store, in key order, read with raw IndexedDB. */
-async function storedRecords(name) {
-  const db = await idbRequest(indexedDB.open(name));
-  try {
-    return await idbRequest(db.transaction('updates', 'readonly').objectStore('updates').getAll());
-  } finally {
-    db.close();
-  }
 }
 
 /** A database laid out by y-indexeddb itself, holding `records` after its own first record. */
