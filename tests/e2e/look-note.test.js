@@ -228,6 +228,7 @@ describe('the look of a note', () => {
       ['.note-tab.active .note-tab-icon', '.note-tab'],
       [`.sidebar .tree-item.note[title="${title}"] .note-icon-emoji`, '.tree-item'],
     ]) {
+      await page.locator(icon).waitFor();
       assert.deepEqual(await page.evaluate(iconExtent, [icon, container]), { insideBox: true, boxInsideContainer: true }, icon);
     }
     assert.deepEqual(app.errors, []);
