@@ -39,10 +39,10 @@ function contentUpdates() {
 }
 
 /** Loads `name` into a fresh document: its whole state, what the load reported, and the records left. */
-async function loaded(name) {
+async function loaded(name, options) {
   const { LocalDatabase } = await import('./local-database.js');
   const doc = new Y.Doc();
-  const database = new LocalDatabase(name, doc);
+  const database = new LocalDatabase(name, doc, options);
   await database.whenSynced;
   await database.whenStored();
   const result = { state: Y.encodeStateAsUpdate(doc), skipped: database.skippedRecords };
@@ -101,6 +101,20 @@ describe('reading the stored records in a worker at start', () => {
       databaseWith(there, [late]).then(() => post(data, transfer));
     };
     expect(await loaded(there)).toEqual(onThisThread);
+  });
+
+  it('reads on the page thread, starting no worker, when asked to', async () => {
+    const records = STORED[1][1];
+    const here = freshName();
+    await databaseWith(here, records);
+    const onThisThread = await loaded(here);
+
+    vi.resetModules();
+    const created = await installReader();
+    const there = freshName();
+    await databaseWith(there, records);
+    expect(await loaded(there, { readInWorker: false })).toEqual(onThisThread);
+    expect(created).toHaveLength(0);
   });
 
   it.each([

@@ -72,9 +72,13 @@ export class LocalDatabase extends Observable {
   #stored;
   #loadStored;
 
-  constructor(name, doc) {
+  /** Whether a worker reads the stored records at start. */
+  #readInWorker;
+
+  constructor(name, doc, { readInWorker = true } = {}) {
     super();
     this.name = name;
+    this.#readInWorker = readInWorker;
     this.doc = doc;
     this.synced = false;
     this.skippedRecords = 0;
@@ -242,7 +246,8 @@ export class LocalDatabase extends Observable {
       unhindered(() => this.emit('synced', [this]));
     };
     // A worker reads the records where it can; the page's thread then only applies them.
-    readInBackground(this.name, this.#nextKey).then((read) => {
+    const read = this.#readInWorker ? readInBackground(this.name, this.#nextKey) : Promise.resolve(undefined);
+    read.then((read) => {
       if (this.#destroyed) return;
       const tx = this.#fetch(afterRead, read);
       if (!tx) {

@@ -1,4 +1,5 @@
 /** The workspace document kept in the web view's IndexedDB. */
+import { isDesktopShell } from '../platform/desktop-shell.js';
 import { workspaceDoc } from './doc.js';
 import { LocalDatabase } from './local-database.js';
 import { guardUnsavedUpdates, restoreUnsavedUpdates } from './unsaved-updates.js';
@@ -18,7 +19,10 @@ function openPersistence() {
     reportFailure(new Error('IndexedDB indisponible'));
     return null;
   }
-  const persistence = new LocalDatabase(WORKSPACE_DB_NAME, workspaceDoc);
+  // The worker's read keeps the desktop program's longest start-up task short; a web page has the
+  // sync library's longer encode for its other tabs anyway, and there the worker's start would only
+  // delay the listing.
+  const persistence = new LocalDatabase(WORKSPACE_DB_NAME, workspaceDoc, { readInWorker: isDesktopShell });
   persistence.whenFailed.then(reportFailure);
   if (typeof window !== 'undefined' && typeof document !== 'undefined') {
     guardUnsavedUpdates(persistence, workspaceDoc);
