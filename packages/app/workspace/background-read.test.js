@@ -50,6 +50,20 @@ async function loaded(name, options) {
   return { ...result, records: await storedRecords(name) };
 }
 
+/** A new database holding `records`, by its name. */
+async function storedDatabase(records) {
+  const name = freshName();
+  await databaseWith(name, records);
+  return name;
+}
+
+/** What a load reading `records` on the page thread gives; the modules start afresh after it. */
+async function loadedOnThisThread(records) {
+  const result = await loaded(await storedDatabase(records));
+  vi.resetModules();
+  return result;
+}
+
 const installReader = (options) =>
   installWorkerStandIn('stored-records-worker.js', () => import('./stored-records-worker.js'), options);
 
@@ -68,14 +82,9 @@ const STORED = [
 
 describe('reading the stored records in a worker at start', () => {
   it.each(STORED)('loads %s into the document the page-thread read gives', async (_, records) => {
-    const here = freshName();
-    await databaseWith(here, records);
-    const onThisThread = await loaded(here);
-
-    vi.resetModules();
+    const onThisThread = await loadedOnThisThread(records);
     const created = await installReader();
-    const there = freshName();
-    await databaseWith(there, records);
+    const there = await storedDatabase(records);
     const inWorker = await loaded(there);
 
     expect(created).toHaveLength(1);
@@ -87,14 +96,9 @@ describe('reading the stored records in a worker at start', () => {
 
   it('also applies a record another page stored after the worker read', async () => {
     const [late, ...first] = [updates.at(-1), ...updates.slice(0, -1)];
-    const here = freshName();
-    await databaseWith(here, [...first, late]);
-    const onThisThread = await loaded(here);
-
-    vi.resetModules();
+    const onThisThread = await loadedOnThisThread([...first, late]);
     await installReader();
-    const there = freshName();
-    await databaseWith(there, first);
+    const there = await storedDatabase(first);
     // The worker's answer reaches the page only once the other page's record is stored.
     const post = globalThis.self.postMessage;
     globalThis.self.postMessage = (data, transfer) => {
@@ -105,14 +109,9 @@ describe('reading the stored records in a worker at start', () => {
 
   it('reads on the page thread, starting no worker, when asked to', async () => {
     const records = STORED[1][1];
-    const here = freshName();
-    await databaseWith(here, records);
-    const onThisThread = await loaded(here);
-
-    vi.resetModules();
+    const onThisThread = await loadedOnThisThread(records);
     const created = await installReader();
-    const there = freshName();
-    await databaseWith(there, records);
+    const there = await storedDatabase(records);
     expect(await loaded(there, { readInWorker: false })).toEqual(onThisThread);
     expect(created).toHaveLength(0);
   });
@@ -122,14 +121,9 @@ describe('reading the stored records in a worker at start', () => {
     ['fails', 'error'],
   ])('reads on the page thread when the worker %s', async (_, failing) => {
     const records = STORED[2][1];
-    const here = freshName();
-    await databaseWith(here, records);
-    const onThisThread = await loaded(here);
-
-    vi.resetModules();
+    const onThisThread = await loadedOnThisThread(records);
     await installReader({ failing });
-    const there = freshName();
-    await databaseWith(there, records);
+    const there = await storedDatabase(records);
     expect(await loaded(there)).toEqual(onThisThread);
   });
 });
