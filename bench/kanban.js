@@ -6,7 +6,9 @@
 // the page's own work and no input delivery. The window is tall enough for the columns to be on
 // screen below the indicators' chart of 50 bars (off screen they would be neither laid out nor
 // painted). Prints median and 99th percentile with ratios, then the main thread's time per
-// interaction by stage, from a trace of a few more renders and drags.
+// interaction by stage, from a trace of a few more renders and drags, and the main thread's busy time
+// from each input to its painted frame: the work that must fit in one frame, without the idle wait
+// for the frame to begin (which alone takes most of a frame when the input comes right after one).
 // Run from the repository root: node bench/kanban.js
 import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
@@ -16,7 +18,7 @@ import { bigBoardUpdate } from './support/big-board.js';
 import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
 import { storeWorkspace } from './support/stored-workspace.js';
 import { BOARD_VIEWPORT, columnsOnScreen } from './support/board-page.js';
-import { perInteraction, traceMainThread } from './support/main-thread.js';
+import { perInteraction, traceBusyTime, traceMainThread } from './support/main-thread.js';
 
 const COLUMNS = 50;
 const CARDS_PER_COLUMN = 100;
@@ -24,6 +26,8 @@ const RENDERS = 20;
 const DRAGS = 60;
 const TRACED_RENDERS = 5;
 const TRACED_DRAGS = 20;
+const BUSY_RENDERS = 10;
+const BUSY_DRAGS = 40;
 
 function openKanbanView() {
   localStorage.setItem('orvanne.view', 'kanban');
@@ -44,9 +48,11 @@ function installPaintWait() {
 /** In the page: clicks the rail's Kanban button and times it up to the painted board. */
 function renderOnce() {
   const button = document.querySelector('nav.left-rail button[aria-label="Tableaux Kanban"]');
+  performance.mark('render:start');
   const start = performance.now();
   button.click();
   return window.__painted().then(() => {
+    performance.mark('render:end');
     if (!document.querySelector('.kanban-card')) throw new Error('the board was not drawn in the frame after the click');
     return performance.now() - start;
   });
@@ -90,16 +96,22 @@ function dragOnce([from, to]) {
   const rect = target.getBoundingClientRect();
   const at = { clientX: rect.left + rect.width / 2, clientY: rect.top + 2 };
   const fire = (node, type, init = {}) => node.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true, ...init }));
+  performance.mark('pickUp:start');
   const pickStart = performance.now();
   fire(source, 'dragstart');
   fire(target, 'dragenter', at);
   fire(target, 'dragover', at);
   return window.__painted().then(() => {
     const pickUp = performance.now() - pickStart;
+    performance.mark('pickUp:end');
+    performance.mark('drop:start');
     const dropStart = performance.now();
     fire(target, 'drop', at);
     fire(source, 'dragend');
-    return window.__painted().then(() => ({ pickUp, drop: performance.now() - dropStart }));
+    return window.__painted().then(() => {
+      performance.mark('drop:end');
+      return { pickUp, drop: performance.now() - dropStart };
+    });
   });
 }
 
@@ -119,12 +131,18 @@ async function session(browser, columns, perColumn) {
   const result = { onScreen, render: await timeFirstRenders(page, RENDERS), pickUp: [], drop: [], stages: {} };
   result.stages.render = {};
   await timeFirstRenders(page, TRACED_RENDERS, result.stages.render);
+  let busyTrace = await traceBusyTime(page);
+  await timeFirstRenders(page, BUSY_RENDERS);
+  result.busy = await busyTrace.stop();
   await page.locator('.kanban-card').first().waitFor();
   await settled(page, 500);
   await timeDrags(page, columns, DRAGS, result);
   const trace = await traceMainThread(page);
   await timeDrags(page, columns, TRACED_DRAGS, { pickUp: [], drop: [] });
   result.stages.drag = await trace.stop();
+  busyTrace = await traceBusyTime(page);
+  await timeDrags(page, columns, BUSY_DRAGS, { pickUp: [], drop: [] });
+  Object.assign(result.busy, await busyTrace.stop());
   await page.close();
   await served.close();
   return result;
@@ -152,6 +170,12 @@ async function main() {
   for (const [label, key] of [['first render', 'render'], ['card pick-up and hover', 'pickUp'], ['card drop', 'drop']]) {
     line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
     line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
+  }
+  console.log(`main thread busy from the input to its painted frame, without the idle wait for that frame (traced, ${BUSY_RENDERS} renders, ${BUSY_DRAGS} drags):`);
+  for (const [label, key] of [['first render', 'render'], ['card pick-up and hover', 'pickUp'], ['card drop', 'drop']]) {
+    const [a, b] = [full.busy[key], bare.busy[key]];
+    line([`  ${label}: median`, ms(median(a)), ms(median(b)), ratio(median(a), median(b))]);
+    line([`  ${label}: p99`, ms(percentile(a, 99)), ms(percentile(b, 99)), ratio(percentile(a, 99), percentile(b, 99))]);
   }
   console.log('main thread per interaction (ms, traced runs):');
   for (const [label, key, count] of [['first render', 'render', TRACED_RENDERS], ['card drag (pick-up + drop)', 'drag', TRACED_DRAGS]]) {

@@ -13,11 +13,11 @@ const STAGES = {
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute'].join(',');
 
 /** Starts a trace of the page through a CDP session; `end()` stops it once its events are in. */
-async function startTrace(page) {
+async function startTrace(page, categories = CATEGORIES) {
   const cdp = await page.context().newCDPSession(page);
   const events = [];
   cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
-  await cdp.send('Tracing.start', { categories: CATEGORIES, transferMode: 'ReportEvents' });
+  await cdp.send('Tracing.start', { categories, transferMode: 'ReportEvents' });
   return {
     cdp,
     events,
@@ -69,6 +69,52 @@ export async function traceKeyFrames(page) {
     },
   };
 }
+
+/**
+ * Starts tracing the page's tasks; `stop()` resolves with, for each interaction the page marked
+ * with `performance.mark('<name>:start')` and a later `'<name>:end'`, the ms its main thread was
+ * busy in between: the work of an interaction whose end mark is set once its frame is painted,
+ * without the time the thread waited idle for that frame to begin.
+ */
+export async function traceBusyTime(page) {
+  const trace = await startTrace(page, ['toplevel', 'blink.user_timing'].join(','));
+  return {
+    async stop() {
+      await trace.end();
+      const main = mainThreads(trace.events);
+      const tasks = mergedSpans(
+        trace.events.filter((e) => e.ph === 'X' && TASKS.has(e.name) && main.has(`${e.pid}:${e.tid}`)).map((e) => [e.ts, e.ts + (e.dur ?? 0)]),
+      );
+      const marks = trace.events.filter((e) => e.cat?.includes('blink.user_timing') && /:(start|end)$/.test(e.name)).sort((a, b) => a.ts - b.ts);
+      const busy = {};
+      const open = new Map();
+      for (const mark of marks) {
+        const [name, edge] = mark.name.split(':');
+        if (edge === 'start') open.set(name, mark.ts);
+        else if (open.has(name)) {
+          (busy[name] ??= []).push(overlap(tasks, open.get(name), mark.ts) / 1000);
+          open.delete(name);
+        }
+      }
+      return busy;
+    },
+  };
+}
+
+const TASKS = new Set(['RunTask', 'ThreadControllerImpl::RunTask']);
+
+/** Sorted [start, end] spans with the overlapping ones joined. */
+function mergedSpans(spans) {
+  const merged = [];
+  for (const [start, end] of spans.sort((a, b) => a[0] - b[0])) {
+    const last = merged[merged.length - 1];
+    if (last && start <= last[1]) last[1] = Math.max(last[1], end);
+    else merged.push([start, end]);
+  }
+  return merged;
+}
+
+const overlap = (spans, from, to) => spans.reduce((sum, [start, end]) => sum + Math.max(0, Math.min(end, to) - Math.max(start, from)), 0);
 
 const mainThreads = (events) =>
   new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
