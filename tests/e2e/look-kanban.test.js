@@ -1,6 +1,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
+import { fitsOnOneLine } from '../../packages/app/ui/text-fit.js';
 import { card, cardRecord, foreignBoardScript, openKanban, rawArray, rawMap } from './support/kanban.js';
 
 /** A local date `offset` days from today, as the board stores dates. */
@@ -137,4 +138,72 @@ describe('the look of the board', { concurrency: true }, () => {
       await app.close();
     });
   }
+});
+
+/** The most characters `ch` a text can repeat and still be judged to fit. */
+function longestFitting(ch, fontPx, widthPx) {
+  let count = 0;
+  while (fitsOnOneLine(ch.repeat(count + 1), fontPx, widthPx)) count += 1;
+  return ch.repeat(count);
+}
+
+// Wide, capital, small, digit, accented, narrow and non-Latin characters.
+const FIT_CHARACTERS = ['W', 'O', 'm', 'n', '8', 'é', 'i', '漢'];
+const LONG_TEXT = 'Une étiquette bien trop longue pour sa pastille';
+
+/** A column per character, titled with the longest title judged to fit, its card holding the longest such label. */
+const FIT_TITLES = FIT_CHARACTERS.map((ch) => longestFitting(ch, 14, 120));
+const FIT_LABELS = FIT_CHARACTERS.map((ch) => longestFitting(ch, 10.5, 126));
+const fitBoard = foreignBoardScript((boards) => {
+  const columns = FIT_TITLES.map((title, i) =>
+    rawMap({ id: `col-${i}`, title, color: '', cards: rawArray([cardRecord(`card-${i}`, { labels: [{ color: 'bleu', text: FIT_LABELS[i] }] })]) }),
+  );
+  columns.push(rawMap({ id: 'col-long', title: LONG_TEXT, color: '', cards: rawArray([cardRecord('card-long', { labels: [{ color: 'vert', text: LONG_TEXT }] })]) }));
+  boards.set('board-fit', rawMap({ id: 'board-fit', name: 'Largeurs', createdAt: 1, columns: rawArray(columns) }));
+});
+
+/** In the page: each one-line text box of the board with whether it is left unclipped and whether its text overflows it. */
+function oneLineBoxes() {
+  return [...document.querySelectorAll('.kanban-col-title, .kanban-label, .barchart-label')].map((node) => {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const style = getComputedStyle(node);
+    const content = node.getBoundingClientRect().width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return {
+      text: node.textContent,
+      unclipped: node.classList.contains('fits-line'),
+      overflow: style.overflow,
+      ellipsis: style.textOverflow === 'ellipsis',
+      overflows: range.getBoundingClientRect().width > content + 0.5,
+    };
+  });
+}
+
+describe('one-line texts of the board', () => {
+  it('leaves unclipped only the titles and labels that fit, and keeps the ellipsis of the others', async () => {
+    // Wide enough for every column to hold its cards.
+    const browser = await launchBrowser({ viewport: { width: 3000, height: 900 } });
+    const app = await browser.openApp({ init: [fitBoard] });
+    const { page } = app;
+    await openKanban(page);
+    await page.getByRole('tab', { name: 'Largeurs', selected: true }).waitFor();
+    await page.locator('.barchart-label').first().waitFor();
+    const boxes = await page.evaluate(oneLineBoxes);
+    assert.ok(boxes.length >= 3 * (FIT_CHARACTERS.length + 1), `every box is there: ${boxes.length}`);
+    for (const box of boxes) {
+      if (box.unclipped) {
+        assert.equal(box.overflows, false, `"${box.text}" is judged to fit but overflows its box`);
+        assert.equal(box.overflow, 'visible', box.text);
+      } else {
+        assert.equal(box.overflow, 'hidden', box.text);
+        assert.ok(box.ellipsis, box.text);
+      }
+    }
+    const unclipped = (text) => boxes.filter((box) => box.text === text).map((box) => box.unclipped);
+    assert.deepEqual(unclipped(LONG_TEXT), [false, false, false], 'the long title, its bar label and the long label keep their clip');
+    assert.ok(unclipped(FIT_TITLES[0]).every(Boolean), 'the widest title that fits is left unclipped');
+    assert.deepEqual(app.errors, []);
+    await app.close();
+    await browser.close();
+  });
 });

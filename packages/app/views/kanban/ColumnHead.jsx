@@ -2,11 +2,15 @@
 import { memo } from 'react';
 import { BOARD_COLOURS, boardColour } from '../../workspace/boards.js';
 import { GripIcon, TrashIcon } from '../../ui/icons.jsx';
+import { oneLineClass } from '../../ui/text-fit.js';
 import { askDeleteColumn, askRenameColumn } from './board-questions.js';
 
 // Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
 const GRIP = <GripIcon />;
 const TRASH = <TrashIcon />;
+// The title's font size and the narrowest width it is given beside a four-digit count, in px.
+const TITLE_FONT = 14;
+const TITLE_WIDTH = 120;
 
 function ColourPopover({ current, onPick }) {
   return (
@@ -52,7 +56,7 @@ function ColumnHeadBody({ boardId, column, popoverOpen, handlers }) {
         aria-expanded={popoverOpen}
         onClick={() => handlers.togglePopover(column.id)}
       />
-      <span className="kanban-col-title" title={column.title} onDoubleClick={() => askRenameColumn(boardId, column)}>
+      <span className={oneLineClass('kanban-col-title', column.title, TITLE_FONT, TITLE_WIDTH)} title={column.title} onDoubleClick={() => askRenameColumn(boardId, column)}>
         {column.title}
       </span>
       <span className="kanban-col-count">{column.cards.length}</span>

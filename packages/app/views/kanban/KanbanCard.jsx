@@ -2,6 +2,7 @@
 import { memo } from 'react';
 import { boardColour } from '../../workspace/boards.js';
 import { CheckIcon } from '../../ui/icons.jsx';
+import { oneLineClass } from '../../ui/text-fit.js';
 import { isDueSoon, isOverdue } from './card-dates.js';
 import { startAttributeDrag } from './drag-state.js';
 import { KanbanCardMeta } from './KanbanCardMeta.jsx';
@@ -11,6 +12,9 @@ import { cardSummary } from './card-summary.js';
 const DONE_MARK = <CheckIcon />;
 const ADD_LABEL_HINT = "glisser sur une autre carte pour l'y ajouter";
 const UNKNOWN_LABEL_COLOUR = 'var(--fg-faint)';
+// A label's font size and the widest its text may be inside the chip, in px.
+const LABEL_FONT = 10.5;
+const LABEL_WIDTH = 126;
 
 function cardClass(card, attrDrop) {
   let name = 'kanban-card';
@@ -55,7 +59,7 @@ function KanbanCardBody({ card, columnColour, attrDrop, handlers, colId }) {
             {card.labels.map((label, at) => (
               <span
                 key={at}
-                className="kanban-label kanban-attr"
+                className={oneLineClass('kanban-label kanban-attr', label.text, LABEL_FONT, LABEL_WIDTH)}
                 style={{ background: boardColour(label.color, UNKNOWN_LABEL_COLOUR) }}
                 title={`${label.text || 'étiquette'} — ${ADD_LABEL_HINT}`}
                 draggable

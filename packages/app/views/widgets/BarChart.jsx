@@ -1,8 +1,12 @@
 /** Horizontal bars, one row per item, scaled to the largest value. */
+import { oneLineClass } from '../../ui/text-fit.js';
 import { chartColour, chartLabel, chartValue, percentWidth } from './chart-values.js';
 
 /** The bar colour when an item gives none. */
 const DEFAULT_BAR_COLOUR = 'var(--accent)';
+// The label's font size and the width of its grid column, in px.
+const LABEL_FONT = 12;
+const LABEL_WIDTH = 90;
 
 export function BarChart({ items }) {
   if (!Array.isArray(items) || items.length === 0) return <div className="chart-empty">Aucune donnée</div>;
@@ -14,7 +18,7 @@ export function BarChart({ items }) {
         const value = chartValue(item?.value);
         return (
           <div key={index} className="barchart-row" title={`${label} : ${value}`}>
-            <span className="barchart-label" title={label}>
+            <span className={oneLineClass('barchart-label', label, LABEL_FONT, LABEL_WIDTH)} title={label}>
               {label}
             </span>
             <div className="barchart-track">
