@@ -4,8 +4,10 @@
 // draft, the board is not drawn again) and in a label's text field (written to the card at every
 // key, so the board is drawn again), beside the same keys with a board of one column and one card.
 // The window is tall enough for the columns to be on screen below the indicators' chart of 50 bars.
-// Prints figures, references and ratios, then the main thread's time per label key by stage, from
-// a trace of more keys. Run from the repository root: node bench/card-editor.js
+// Prints figures, references and ratios, then the main thread's busy time from each key to its
+// painted frame (the work that must fit in one frame, without the idle wait for the frame to
+// begin), then its time per label key by stage, from traces of more keys.
+// Run from the repository root: node bench/card-editor.js
 import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
 import { launchBrowser } from '../tests/e2e/support/browser.js';
@@ -14,12 +16,13 @@ import { bigBoardUpdate } from './support/big-board.js';
 import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
 import { storeWorkspace } from './support/stored-workspace.js';
 import { BOARD_VIEWPORT, columnsOnScreen } from './support/board-page.js';
-import { perInteraction, traceMainThread } from './support/main-thread.js';
+import { perInteraction, traceBusyTime, traceMainThread } from './support/main-thread.js';
 
 const COLUMNS = 50;
 const CARDS_PER_COLUMN = 100;
 const KEYS = 150;
 const TRACED_KEYS = 40;
+const BUSY_KEYS = 40;
 const TYPED = 'lorem ipsum dolor sit amet ';
 const EDITED_CARD = 'Carte 0-0';
 
@@ -29,10 +32,14 @@ function recordKeys() {
   window.addEventListener(
     'keydown',
     () => {
+      performance.mark('key:start');
       const start = performance.now();
       requestAnimationFrame(() => {
         const channel = new MessageChannel();
-        channel.port1.onmessage = () => window.__keys.push(performance.now() - start);
+        channel.port1.onmessage = () => {
+          performance.mark('key:end');
+          window.__keys.push(performance.now() - start);
+        };
         channel.port2.postMessage(null);
       });
     },
@@ -72,13 +79,19 @@ async function session(browser, columns, perColumn) {
   await editor.waitFor();
   await settled(page, 500);
 
-  const result = { onScreen };
-  await editor.getByPlaceholder('Titre', { exact: true }).focus();
-  result.title = await typeKeys(page, KEYS);
-  await editor.locator('.kanban-editor-body').focus();
-  result.body = await typeKeys(page, KEYS);
-  await editor.getByPlaceholder('étiquette').first().focus();
-  result.label = await typeKeys(page, KEYS);
+  const result = { onScreen, busy: {} };
+  const fields = [
+    ['title', editor.getByPlaceholder('Titre', { exact: true })],
+    ['body', editor.locator('.kanban-editor-body')],
+    ['label', editor.getByPlaceholder('étiquette').first()],
+  ];
+  for (const [key, field] of fields) {
+    await field.focus();
+    result[key] = await typeKeys(page, KEYS);
+    const busy = await traceBusyTime(page);
+    await typeKeys(page, BUSY_KEYS);
+    result.busy[key] = (await busy.stop()).key;
+  }
   const trace = await traceMainThread(page);
   await typeKeys(page, TRACED_KEYS);
   result.labelStages = await trace.stop();
@@ -114,6 +127,12 @@ async function main() {
   for (const [label, key] of rows) {
     line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
     line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
+  }
+  console.log(`main thread busy from the key to its painted frame, without the idle wait for that frame (traced, ${BUSY_KEYS} keys per field):`);
+  for (const [label, key] of rows) {
+    const [a, b] = [full.busy[key], bare.busy[key]];
+    line([`  ${label}: median`, ms(median(a)), ms(median(b)), ratio(median(a), median(b))]);
+    line([`  ${label}: p99`, ms(percentile(a, 99)), ms(percentile(b, 99)), ratio(percentile(a, 99), percentile(b, 99))]);
   }
   console.log('main thread per label key (ms, traced keys):');
   console.log(`  ${COLUMNS * CARDS_PER_COLUMN} cards: ${perInteraction(full.labelStages, TRACED_KEYS)}`);
