@@ -278,7 +278,10 @@ function columnCopies(board) {
   const seenColumns = new Set();
   const copies = [];
   for (const column of boardColumns(board)?.toArray() ?? []) {
-    if (column instanceof Y.Map && !seenBefore(seenColumns, readRecordId(column))) copies.push(copyOf(column, freezeColumn));
+    if (!(column instanceof Y.Map)) continue;
+    // The id is read from the kept copy: only a changed column reads its map again.
+    const copy = copyOf(column, freezeColumn);
+    if (!seenBefore(seenColumns, copy.id)) copies.push(copy);
   }
   return copies;
 }

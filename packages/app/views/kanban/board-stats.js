@@ -1,18 +1,18 @@
 /** Card statistics of one board or of all boards, and the cards due next. */
 import { getBoard, listBoards } from '../../workspace/boards.js';
-import { DUE_SOON_DAYS, isDueSoon, isOverdue, parseYmd } from './card-dates.js';
+import { DUE_SOON_DAYS, isDueSoon, isOverdue, parseYmd, todayYmd } from './card-dates.js';
 
 /** How many cards upcoming lists show by default. */
 export const UPCOMING_CARDS = 8;
 
-/** Counts over cards: total, done, overdue, soon, and active = total − done − overdue. */
-export function cardStats(cards) {
+/** Counts over cards on `today`: total, done, overdue, soon, and active = total − done − overdue. */
+export function cardStats(cards, today = todayYmd()) {
   const stats = { total: 0, done: 0, overdue: 0, soon: 0, active: 0 };
   for (const card of cards) {
     stats.total += 1;
     if (card.done === true) stats.done += 1;
-    else if (isOverdue(card.due, card.done)) stats.overdue += 1;
-    else if (isDueSoon(card.due, card.done, DUE_SOON_DAYS)) stats.soon += 1;
+    else if (isOverdue(card.due, card.done, today)) stats.overdue += 1;
+    else if (isDueSoon(card.due, card.done, DUE_SOON_DAYS, today)) stats.soon += 1;
   }
   stats.active = stats.total - stats.done - stats.overdue;
   return stats;
