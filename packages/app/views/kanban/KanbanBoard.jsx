@@ -16,11 +16,11 @@ const ColumnDropLine = () => <div className="kanban-col-dropline" aria-hidden="t
  * A column in its wrap, after the drop line of a dragged column when `lineBefore`: one memo per
  * column, so that the board drawn again (a pick-up, a drop) skips every unchanged column at once.
  */
-const ColumnWrap = memo(function ColumnWrap({ lineBefore, ...column }) {
+const ColumnWrap = memo(function ColumnWrap({ lineBefore, ...columnProps }) {
   return (
     <div className="kanban-col-wrap">
       {lineBefore && <ColumnDropLine />}
-      <KanbanColumn {...column} />
+      <KanbanColumn {...columnProps} />
     </div>
   );
 });
