@@ -76,9 +76,21 @@ describe('KanbanView following its board', () => {
         tile.querySelector('.stat-tile-value').textContent,
       ]),
     );
+  const bars = () =>
+    [...document.querySelectorAll('.kanban-kpi .barchart-row')].map((row) => [
+      row.querySelector('.barchart-label').textContent,
+      row.querySelector('.barchart-val').textContent,
+      row.querySelector('.barchart-bar').style.width,
+    ]);
+  /** The bars the heads call for: each column's title and count, scaled to the largest count. */
+  const barsOfHeads = () => {
+    const heads = columnHeads();
+    const scale = Math.max(1, ...heads.map((head) => Number(head.count)));
+    return heads.map((head) => [head.title, head.count, `${(Number(head.count) / scale) * 100}%`]);
+  };
   const cardTitles = (index) => [...document.querySelectorAll('.kanban-cards')[index].querySelectorAll('.kanban-card-title')].map((t) => t.textContent);
 
-  it('shows every change of the board in the heads and cards, and in the indicators from the next frame, whichever part it touches', async () => {
+  it('shows every change of the board in the heads and cards, and in the tiles and bars from the next frame, whichever part it touches', async () => {
     const id = createBoard('Suivi');
     const [todo, doing] = getBoard(id).columns.map((column) => column.id);
     const first = addCard(id, todo, 'Un');
@@ -101,6 +113,7 @@ describe('KanbanView following its board', () => {
       if (expected.titles) expect([cardTitles(0), cardTitles(1)]).toEqual(expected.titles);
       await act(nextPaint);
       if (expected.tiles) expect(tiles()).toMatchObject(expected.tiles);
+      expect(bars()).toEqual(barsOfHeads());
     }
   });
 });

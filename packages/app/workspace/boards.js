@@ -261,8 +261,8 @@ function seenBefore(seen, id) {
  */
 const boardSnapshots = new WeakMap();
 
-function countCards(state, copy, step) {
-  for (const card of copy.cards) {
+function countCards(state, cards, step) {
+  for (const card of cards) {
     if (card.id === '') continue;
     const before = state.idCounts.get(card.id) ?? 0;
     const after = before + step;
@@ -273,12 +273,53 @@ function countCards(state, copy, step) {
   }
 }
 
+/**
+ * Counts a column's new card list in place of its old one: only the run between their common start
+ * and end, which a move, an addition or an edit leaves a card or two long.
+ */
+function countChangedCards(state, before, after) {
+  let start = 0;
+  while (start < before.length && start < after.length && before[start] === after[start]) start += 1;
+  let endBefore = before.length;
+  let endAfter = after.length;
+  while (endBefore > start && endAfter > start && before[endBefore - 1] === after[endAfter - 1]) {
+    endBefore -= 1;
+    endAfter -= 1;
+  }
+  countCards(state, before.slice(start, endBefore), -1);
+  countCards(state, after.slice(start, endAfter), 1);
+}
+
+/** Counts the board's new column copies in place of its old ones, a changed column against its own old copy. */
+function countChangedColumns(state, before, after) {
+  const kept = new Set(after);
+  const counted = new Set(before);
+  const gone = new Map();
+  for (const copy of before) {
+    if (kept.has(copy)) continue;
+    if (copy.id !== '' && !gone.has(copy.id)) gone.set(copy.id, copy);
+    else countCards(state, copy.cards, -1);
+  }
+  for (const copy of after) {
+    if (counted.has(copy)) continue;
+    const old = gone.get(copy.id);
+    if (old) {
+      gone.delete(copy.id);
+      countChangedCards(state, old.cards, copy.cards);
+    } else countCards(state, copy.cards, 1);
+  }
+  for (const copy of gone.values()) countCards(state, copy.cards, -1);
+}
+
 /** The column copies of a board, the first column of each id only. */
 function columnCopies(board) {
   const seenColumns = new Set();
   const copies = [];
   for (const column of boardColumns(board)?.toArray() ?? []) {
-    if (column instanceof Y.Map && !seenBefore(seenColumns, readRecordId(column))) copies.push(copyOf(column, freezeColumn));
+    if (!(column instanceof Y.Map)) continue;
+    // The id is read from the kept copy: only a changed column reads its map again.
+    const copy = copyOf(column, freezeColumn);
+    if (!seenBefore(seenColumns, copy.id)) copies.push(copy);
   }
   return copies;
 }
@@ -313,10 +354,7 @@ export function getBoard(boardId) {
   }
   const last = state.snapshot;
   if (last && last.id === boardId && last.name === name && last.createdAt === createdAt && sameList(state.copies, copies)) return last;
-  const kept = new Set(copies);
-  const counted = new Set(state.copies);
-  for (const copy of state.copies) if (!kept.has(copy)) countCards(state, copy, -1);
-  for (const copy of copies) if (!counted.has(copy)) countCards(state, copy, 1);
+  countChangedColumns(state, state.copies, copies);
   state.copies = copies;
   state.snapshot = Object.freeze({ id: boardId, name, createdAt, columns: Object.freeze(firstCardCopies(copies, state.sharedIds)) });
   return state.snapshot;

@@ -316,6 +316,48 @@ describe('snapshots', () => {
     renameBoard(id, 'Autre');
     expect(getBoard(id)).toMatchObject({ name: 'Autre', columns: after.columns });
   });
+
+  it('shows each card id once, in its first copy, through any run of moves, additions, deletions and second copies', () => {
+    let seed = 7;
+    const random = (n) => {
+      seed = (seed * 1_103_515_245 + 12_345) % 2_147_483_648;
+      return seed % n;
+    };
+    const id = boardWith(['a', 'b', 'c'], ['d', 'e'], [], ['f']);
+    const columnMaps = () => boardsMap.get(id).get('columns').toArray();
+    /** The card ids each column should show, read from the shared maps as they are. */
+    const shownIds = () => {
+      const seen = new Set();
+      return columnMaps().map((column) =>
+        column
+          .get('cards')
+          .toArray()
+          .map((card) => card.get('id'))
+          .filter((cardId) => !seen.has(cardId) && seen.add(cardId)),
+      );
+    };
+    for (let step = 0; step < 400; step += 1) {
+      const { columns } = getBoard(id);
+      const from = columns[random(columns.length)];
+      const to = columns[random(columns.length)];
+      const card = from.cards[random(from.cards.length)];
+      const operation = random(4);
+      if (operation === 0 && card) moveCard(id, from.id, card.id, to.id, random(to.cards.length + 1));
+      else if (operation === 1) addCard(id, to.id, `n${step}`);
+      else if (operation === 2 && card) deleteCard(id, from.id, card.id);
+      else if (operation === 3 && card) {
+        // A second copy under the same id, as two devices moving the card at once leave it.
+        const cards = columnMaps().find((column) => column.get('id') === to.id).get('cards');
+        workspaceDoc.transact(() => {
+          const copy = new Y.Map();
+          copy.set('id', card.id);
+          copy.set('title', card.title);
+          cards.insert(random(cards.length + 1), [copy]);
+        });
+      }
+      expect(getBoard(id).columns.map((column) => column.cards.map((shown) => shown.id)), `step ${step}`).toEqual(shownIds());
+    }
+  });
 });
 
 describe('records from other devices', () => {

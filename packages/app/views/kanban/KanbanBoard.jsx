@@ -1,5 +1,5 @@
 /** The board's columns side by side, with the drag and drop of cards, columns and card attributes. */
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import { addCard, addColumn, moveCard, moveColumn, setCardDone, setColumnColour, updateCard } from '../../workspace/boards.js';
 import { PlusIcon } from '../../ui/icons.jsx';
 import { attributePatch } from './card-attributes.js';
@@ -11,6 +11,19 @@ import { useNearColumns } from './near-columns.js';
 const PLUS = <PlusIcon />;
 
 const ColumnDropLine = () => <div className="kanban-col-dropline" aria-hidden="true" />;
+
+/**
+ * A column in its wrap, after the drop line of a dragged column when `lineBefore`: one memo per
+ * column, so that the board drawn again (a pick-up, a drop) skips every unchanged column at once.
+ */
+const ColumnWrap = memo(function ColumnWrap({ lineBefore, ...columnProps }) {
+  return (
+    <div className="kanban-col-wrap">
+      {lineBefore && <ColumnDropLine />}
+      <KanbanColumn {...columnProps} />
+    </div>
+  );
+});
 
 /** The gap among a column's shown cards that a pointer at `y` points to. */
 function cardGapAt(container, y) {
@@ -155,20 +168,19 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
   return (
     <div ref={row} className="kanban-columns">
       {board.columns.map((column, index) => (
-        <div key={column.id || `column-${index}`} className="kanban-col-wrap">
-          {columnDragged && columnDrop === index && <ColumnDropLine />}
-          <KanbanColumn
-            boardId={board.id}
-            column={column}
-            index={index}
-            cardsShown={isNear(index)}
-            dropIndex={cardTarget?.colId === column.id ? cardTarget.index : null}
-            attrCardId={attrCard}
-            popoverOpen={popover === column.id}
-            addOpen={addColumnId === column.id}
-            handlers={handlers}
-          />
-        </div>
+        <ColumnWrap
+          key={column.id || `column-${index}`}
+          lineBefore={columnDragged && columnDrop === index}
+          boardId={board.id}
+          column={column}
+          index={index}
+          cardsShown={isNear(index)}
+          dropIndex={cardTarget?.colId === column.id ? cardTarget.index : null}
+          attrCardId={attrCard}
+          popoverOpen={popover === column.id}
+          addOpen={addColumnId === column.id}
+          handlers={handlers}
+        />
       ))}
       {columnDragged && columnDrop === board.columns.length && <ColumnDropLine />}
       <button type="button" className="kanban-add-column" title="Ajouter une colonne" onClick={() => addColumn(board.id)}>

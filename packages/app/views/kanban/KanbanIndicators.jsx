@@ -16,7 +16,7 @@ const countedColumns = new WeakMap();
 function columnCardStats(column, today) {
   const counted = countedColumns.get(column);
   if (counted?.today === today) return counted.stats;
-  const stats = cardStats(column.cards);
+  const stats = cardStats(column.cards, today);
   countedColumns.set(column, { today, stats });
   return stats;
 }
@@ -46,17 +46,26 @@ const TILE_ICONS = {
   soon: <ClockIcon />,
 };
 
-/** The tiles and progress, drawn again only when a count changed (not on most card edits). */
-const StatsStrip = memo(function StatsStrip({ total, done, active, overdue, soon, bars }) {
+/** The tiles, drawn again only when a count changed (not on most card edits, nor on a move). */
+const StatTiles = memo(function StatTiles({ total, done, active, overdue, soon }) {
+  return (
+    <div className="kpi-tiles">
+      <StatTile label="Cartes" value={total} tone="neutral" icon={TILE_ICONS.cards} />
+      <StatTile label="Terminées" value={done} tone="ok" icon={TILE_ICONS.done} />
+      <StatTile label="En cours" value={active} tone="accent" icon={TILE_ICONS.active} />
+      <StatTile label="En retard" value={overdue} tone={overdue > 0 ? 'danger' : 'neutral'} icon={TILE_ICONS.overdue} />
+      <StatTile label="Bientôt" value={soon} tone={soon > 0 ? 'warn' : 'neutral'} icon={TILE_ICONS.soon} pulse={soon > 0} />
+    </div>
+  );
+});
+
+const Progress = memo(ProgressBar);
+
+/** The strip, drawn again only once a change is shown (not in the render that waits for the frame). */
+const StatsStrip = memo(function StatsStrip({ stats, bars }) {
   return (
     <section className="kanban-kpi" aria-label="Indicateurs">
-      <div className="kpi-tiles">
-        <StatTile label="Cartes" value={total} tone="neutral" icon={TILE_ICONS.cards} />
-        <StatTile label="Terminées" value={done} tone="ok" icon={TILE_ICONS.done} />
-        <StatTile label="En cours" value={active} tone="accent" icon={TILE_ICONS.active} />
-        <StatTile label="En retard" value={overdue} tone={overdue > 0 ? 'danger' : 'neutral'} icon={TILE_ICONS.overdue} />
-        <StatTile label="Bientôt" value={soon} tone={soon > 0 ? 'warn' : 'neutral'} icon={TILE_ICONS.soon} pulse={soon > 0} />
-      </div>
+      <StatTiles {...stats} />
       <div className="kpi-charts">
         <div className="kpi-card">
           <div className="kpi-card-title">Cartes par colonne</div>
@@ -64,12 +73,12 @@ const StatsStrip = memo(function StatsStrip({ total, done, active, overdue, soon
         </div>
         <div className="kpi-card">
           <div className="kpi-card-title">Avancement</div>
-          <ProgressBar done={done} total={total} />
+          <Progress done={stats.done} total={stats.total} />
         </div>
       </div>
     </section>
   );
-}, (before, after) => Object.keys(before).every((key) => (key === 'bars' ? sameBars(before.bars, after.bars) : before[key] === after[key])));
+});
 
 /** Drawn after the frame that shows a change of the board, so that a drop or an edit is painted at once. */
 export function KanbanIndicators({ board }) {
@@ -83,5 +92,5 @@ export function KanbanIndicators({ board }) {
     }),
     [shown, today],
   );
-  return <StatsStrip {...stats} bars={bars} />;
+  return <StatsStrip stats={stats} bars={bars} />;
 }

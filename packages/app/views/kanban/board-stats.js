@@ -1,18 +1,33 @@
 /** Card statistics of one board or of all boards, and the cards due next. */
 import { getBoard, listBoards } from '../../workspace/boards.js';
-import { DUE_SOON_DAYS, isDueSoon, isOverdue, parseYmd } from './card-dates.js';
+import { DUE_SOON_DAYS, isDueSoon, isOverdue, parseYmd, todayYmd } from './card-dates.js';
 
 /** How many cards upcoming lists show by default. */
 export const UPCOMING_CARDS = 8;
 
-/** Counts over cards: total, done, overdue, soon, and active = total − done − overdue. */
-export function cardStats(cards) {
+// Per frozen card copy, kept while the card is unchanged: its count on the day it was read, so that
+// a changed column counts again only its changed cards.
+const countedCards = new WeakMap();
+
+/** The count a card goes to on `today`: 'done', 'overdue', 'soon' or 'open'. */
+function countOf(card, today) {
+  const counted = countedCards.get(card);
+  if (counted?.today === today) return counted.count;
+  let count = 'open';
+  if (card.done === true) count = 'done';
+  else if (isOverdue(card.due, card.done, today)) count = 'overdue';
+  else if (isDueSoon(card.due, card.done, DUE_SOON_DAYS, today)) count = 'soon';
+  if (typeof card === 'object' && card !== null && Object.isFrozen(card)) countedCards.set(card, { today, count });
+  return count;
+}
+
+/** Counts over cards on `today`: total, done, overdue, soon, and active = total − done − overdue. */
+export function cardStats(cards, today = todayYmd()) {
   const stats = { total: 0, done: 0, overdue: 0, soon: 0, active: 0 };
   for (const card of cards) {
     stats.total += 1;
-    if (card.done === true) stats.done += 1;
-    else if (isOverdue(card.due, card.done)) stats.overdue += 1;
-    else if (isDueSoon(card.due, card.done, DUE_SOON_DAYS)) stats.soon += 1;
+    const count = countOf(card, today);
+    if (count !== 'open') stats[count] += 1;
   }
   stats.active = stats.total - stats.done - stats.overdue;
   return stats;

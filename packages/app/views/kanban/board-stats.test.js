@@ -24,6 +24,13 @@ describe('cardStats', () => {
     expect(cardStats(cards)).toEqual({ total: 3, done: 0, overdue: 1, soon: 1, active: 2 });
   });
 
+  it('counts the same frozen cards again on another day', () => {
+    const cards = [Object.freeze(card({ title: 'soon', due: '2026-06-11' })), Object.freeze(card({ title: 'later', due: '2026-06-20' }))];
+    expect(cardStats(cards, TODAY)).toMatchObject({ overdue: 0, soon: 1 });
+    expect(cardStats(cards, '2026-06-19')).toMatchObject({ overdue: 1, soon: 1 });
+    expect(cardStats(cards)).toMatchObject({ overdue: 0, soon: 1 });
+  });
+
   it('is all zeros without cards', () => {
     expect(cardStats([])).toEqual({ total: 0, done: 0, overdue: 0, soon: 0, active: 0 });
   });

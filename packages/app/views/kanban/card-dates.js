@@ -54,12 +54,30 @@ const SHORT_DATE = inFrench({ day: 'numeric', month: 'short' });
 const SHORT_MONTH = inFrench({ month: 'short' });
 const NARROW_WEEKDAY = inFrench({ weekday: 'narrow' });
 
-const formatWith = (format) => (ymd) => {
+const formatOnce = (format, ymd) => {
   const date = parseYmd(ymd);
   if (!date) return '';
   const utc = new Date(0);
   utc.setUTCFullYear(date.getFullYear(), date.getMonth(), date.getDate());
   return format.format(utc);
+};
+
+/** How many dates each format keeps formatted: a board shows the same few dates on many cards. */
+const FORMATTED_DATES = 500;
+
+// Formatting takes longer than the rest of a card's render; its result depends on the string alone.
+const formatWith = (format) => {
+  const formatted = new Map();
+  return (ymd) => {
+    if (typeof ymd !== 'string') return '';
+    let text = formatted.get(ymd);
+    if (text === undefined) {
+      text = formatOnce(format, ymd);
+      if (formatted.size >= FORMATTED_DATES) formatted.clear();
+      formatted.set(ymd, text);
+    }
+    return text;
+  };
 };
 
 /** The day and abbreviated month ("16 déc."), or the empty string for no date. */
@@ -69,15 +87,14 @@ export const formatShortMonth = formatWith(SHORT_MONTH);
 /** The one-letter weekday, or the empty string for no date. */
 export const formatNarrowWeekday = formatWith(NARROW_WEEKDAY);
 
-/** Whether an open card's due date has passed. A due that is no date counts as none. */
-export function isOverdue(due, done) {
-  return done !== true && parseYmd(due) !== null && due < todayYmd();
+/** Whether an open card's due date has passed on `today`. A due that is no date counts as none. */
+export function isOverdue(due, done, today = todayYmd()) {
+  return done !== true && parseYmd(due) !== null && due < today;
 }
 
-/** Whether an open card is due today or within the next `days` days (never when overdue). */
-export function isDueSoon(due, done, days = DUE_SOON_DAYS) {
+/** Whether an open card is due `today` or within the next `days` days (never when overdue). */
+export function isDueSoon(due, done, days = DUE_SOON_DAYS, today = todayYmd()) {
   if (done === true || parseYmd(due) === null) return false;
-  const today = todayYmd();
   if (due < today) return false;
   return diffDays(today, due) <= days;
 }

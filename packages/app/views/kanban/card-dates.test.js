@@ -1,5 +1,17 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { addDays, diffDays, formatNarrowWeekday, formatShortDate, formatShortMonth, isDueSoon, isOverdue, parseYmd, toYmd, todayYmd } from './card-dates.js';
+import {
+  DUE_SOON_DAYS,
+  addDays,
+  diffDays,
+  formatNarrowWeekday,
+  formatShortDate,
+  formatShortMonth,
+  isDueSoon,
+  isOverdue,
+  parseYmd,
+  toYmd,
+  todayYmd,
+} from './card-dates.js';
 
 // The daylight-saving days of 2026 in Paris: 29 March (23 hours) and 25 October (25 hours).
 const savedTz = process.env.TZ;
@@ -57,6 +69,14 @@ describe('calendar dates', () => {
     expect(formatShortDate('16/12/2026')).toBe('');
   });
 
+  it('keeps each form apart, and right after many dates were written', () => {
+    const days = Array.from({ length: 1200 }, (_, i) => addDays('2026-01-01', i));
+    for (const day of days) formatShortDate(day);
+    expect([formatShortDate('2026-12-16'), formatShortMonth('2026-12-16'), formatNarrowWeekday('2026-12-16')]).toEqual(['16 déc.', 'déc.', 'M']);
+    expect(days.slice(0, 3).map(formatShortDate)).toEqual(['1 janv.', '2 janv.', '3 janv.']);
+    expect([formatShortDate(20261216), formatShortDate(undefined)]).toEqual(['', '']);
+  });
+
   it("gives today's local date, also late in the evening", () => {
     today('2026-03-29', 23);
     expect(todayYmd()).toBe('2026-03-29');
@@ -75,6 +95,7 @@ describe('overdue and due soon', () => {
     today('2026-03-28', 0);
     const due = addDays('2026-03-28', offset);
     expect({ overdue: isOverdue(due, false), soon: isDueSoon(due, false) }).toEqual(expected);
+    expect({ overdue: isOverdue(due, false, '2026-03-28'), soon: isDueSoon(due, false, DUE_SOON_DAYS, '2026-03-28') }, 'on a day given').toEqual(expected);
     expect({ overdue: isOverdue(due, true), soon: isDueSoon(due, true) }, 'a done card is neither').toEqual({ overdue: false, soon: false });
   });
 
