@@ -16,7 +16,7 @@ WEB_DIST := packages/app/dist
 STAMPS := .make
 NODE_MIN_MAJOR := 20
 
-.PHONY: run run-web test test-layers test-unit test-native test-e2e bench screenshots deps web desktop clean
+.PHONY: run run-web test test-layers test-benches test-unit test-native test-e2e bench screenshots deps web desktop clean
 
 deps: $(STAMPS)/apt $(STAMPS)/npm
 
@@ -59,12 +59,16 @@ run-web: web serve-web
 serve-web:
 	node scripts/server/main.js $(WEB_DIST)
 
-test: web desktop test-layers test-unit test-native test-e2e
+test: web desktop test-layers test-benches test-unit test-native test-e2e
 
 # The web application's layers: no import may run against them (scripts/check-layers.js says which).
 test-layers:
 	node scripts/check-layers.js
 	node --test scripts/check-layers.test.js
+
+# Every benchmark's imports resolve (linked, not run), so none rots unseen.
+test-benches:
+	node --experimental-vm-modules --no-warnings scripts/check-benches.js
 
 test-unit:
 	npm test --silent -w packages/app

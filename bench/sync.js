@@ -15,7 +15,7 @@ import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { selectView, sidebarNote } from '../tests/e2e/support/frame.js';
 import { focusEditorEnd, openNewNote } from '../tests/e2e/support/note-editor.js';
 import { desktopToken, whenSynced } from '../tests/e2e/support/sync-peer.js';
-import { BENCH_DIST } from './support/dist.js';
+import { BENCH_DIST } from './support/app-page.js';
 import { median, percentile, ratio } from './support/page-timing.js';
 
 const KEYSTROKES = 500;
