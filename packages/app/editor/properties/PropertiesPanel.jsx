@@ -52,6 +52,10 @@ export function PropertiesPanel({ noteId, content, onNavigate, readMode = false 
     },
     remove: (index) => write((next) => next.filter((_, i) => i !== index)),
     add: (name, type) => {
+      if (String(name).trim() === '') {
+        setAdding(false);
+        return null;
+      }
       const problem = propertyNameProblem(name, entries);
       if (problem) return problem;
       setAdding(false);

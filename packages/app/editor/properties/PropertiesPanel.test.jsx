@@ -134,6 +134,22 @@ describe('the properties panel', () => {
     expect(getNoteContent(id)).toBe(before);
   });
 
+  it.each([
+    ['an empty name, with Enter', '', (row) => press(row.querySelector('.props-key'), 'Enter')],
+    ['spaces, with Enter', '   ', (row) => press(row.querySelector('.props-key'), 'Enter')],
+    ['spaces, with the button', ' \u00a0 ', (row) => click(row.querySelector('.ghost-btn'))],
+  ])('closes the new-property row without adding anything for %s', (_, name, submit) => {
+    const before = '---\ntitre: T\n---\nCorps';
+    const id = show(before);
+    click($('.props-add'));
+    type($('.props-row-new .props-key'), name);
+    submit($('.props-row-new'));
+    expect($('.props-row-new')).toBeNull();
+    expect(errorText()).toBeNull();
+    expect(getNoteContent(id)).toBe(before);
+    expect(rowKeys()).toEqual(['titre']);
+  });
+
   it('counts the properties while collapsed', () => {
     show('---\na: 1\nb: 2\nc: 3\n---\n');
     const head = $('.props-head');
