@@ -150,6 +150,18 @@ describe('the properties panel', () => {
     expect(rowKeys()).toEqual(['titre']);
   });
 
+  it.each([
+    ['only a raw line', '---\n# commentaire\n---\nCorps', '---\n# commentaire\nstatut: ""\n---\nCorps'],
+    ['no line at all', '---\n---\nCorps', '---\nstatut: ""\n---\nCorps'],
+  ])('shows a block holding %s as the panel without rows', (_, before, after) => {
+    const id = show(before);
+    expect($('.props-panel-seed')).toBeNull();
+    expect($('.props-head').textContent).toBe('Propriétés');
+    expect(rowKeys()).toEqual([]);
+    addProperty('statut');
+    expect(getNoteContent(id)).toBe(after);
+  });
+
   it('counts the properties while collapsed', () => {
     show('---\na: 1\nb: 2\nc: 3\n---\n');
     const head = $('.props-head');
