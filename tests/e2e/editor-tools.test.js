@@ -261,6 +261,33 @@ describe('images in the editor', { concurrency: true }, () => {
     await app.close();
   });
 
+  it('a pasted SVG is drawn at the size its own root gives, 512 px for a side it does not give', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await openNewNote(page, 'Icônes');
+    await focusEditorEnd(page);
+    const svgs = [
+      ['sans taille.svg', 'viewBox="0 0 24 24"'],
+      ['pouces.svg', 'width="2in" height="1in"'],
+      ['largeur.svg', 'width="300" viewBox="0 0 30 10"'],
+    ];
+    await page.locator('.editor-host .cm-content').evaluate((content, files) => {
+      const data = new DataTransfer();
+      for (const [name, attributes] of files) {
+        const text = `<svg xmlns="http://www.w3.org/2000/svg" ${attributes}><circle cx="12" cy="12" r="10" fill="#36c"/></svg>`;
+        data.items.add(new File([text], name, { type: 'image/svg+xml' }));
+      }
+      content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, svgs);
+    assert.deepEqual(await drawnImageSizes(page, 3), [
+      [512, 512, 'data:image/png;base64,'],
+      [192, 96, 'data:image/png;base64,'],
+      [300, 100, 'data:image/png;base64,'],
+    ]);
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('the image button inserts the chosen images; an oversized one gets its message', async () => {
     const app = await browser.openApp();
     const { page } = app;
