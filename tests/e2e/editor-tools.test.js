@@ -171,6 +171,16 @@ async function handleButtonAt(page, text, button) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
+/** In the page: the top of the editor line whose text is `text`, and the gap in pixels between its middle and the shown handle's. */
+function lineAndHandle(text) {
+  const line = [...document.querySelectorAll('.editor-host .cm-line')].find((l) => l.textContent === text);
+  const handle = document.querySelector('.editor-host .cm-block-handle.is-visible');
+  if (!line) return { top: NaN, gap: Infinity };
+  const a = line.getBoundingClientRect();
+  const b = handle?.getBoundingClientRect();
+  return { top: a.top, gap: b ? Math.round(b.top + b.height / 2 - (a.top + a.height / 2)) : Infinity };
+}
+
 describe('the block handle', () => {
   let browser;
   before(async () => {
@@ -211,6 +221,30 @@ describe('the block handle', () => {
     assert.equal(await exportedMarkdown(page), '1) un\n2) deux\n3) nouveau\n4) trois');
     assert.equal(await page.locator('.cm-tooltip-autocomplete').count(), 0);
     assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('scrolling a long note keeps the handle beside its block, with no error', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    const lines = Array.from({ length: 120 }, (_, i) => `ligne ${i + 1}`);
+    await importNotes(page, { 'Longue.md': lines.join('\n\n') });
+    await openWithPalette(page, 'Longue');
+    await handleButtonAt(page, 'ligne 12', '.cm-bh-grip');
+    const measure = `(${lineAndHandle})('ligne 12')`;
+    const start = await page.evaluate(measure);
+    assert.ok(Math.abs(start.gap) <= 2);
+    // Three turns of the wheel under the still pointer, each awaited until the note has moved.
+    for (const step of [120, 120, 60]) {
+      const { top } = await page.evaluate(measure);
+      await page.mouse.wheel(0, step);
+      await page.waitForFunction(`${measure}.top < ${top - 10}`);
+    }
+    assert.ok((await page.evaluate(measure)).top < start.top - 200);
+    const placed = await page.waitForFunction(`Math.abs(${measure}.gap) <= 2`, null, { timeout: 5000 }).then(() => true, () => false);
+    assert.ok(placed, `handle off its block by ${(await page.evaluate(measure)).gap} px after scrolling`);
+    assert.deepEqual(app.errors.map(String), []);
+    assert.deepEqual(app.consoleMessages.filter((m) => m.type === 'error').map((m) => m.text), []);
     await app.close();
   });
 
@@ -257,6 +291,33 @@ describe('images in the editor', { concurrency: true }, () => {
     assert.match(text, /^!\[petit {2}plan\]\(assets\/[^)]+\)\ndébut\n!\[grand écran\]\(assets\/[^)]+\)\n$/);
     // The text file went neither into the note nor into an import.
     assert.equal(await page.getByRole('alertdialog', { name: 'Import terminé' }).count(), 0);
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('a pasted SVG is drawn at the size its own root gives, 512 px for a side it does not give', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await openNewNote(page, 'Icônes');
+    await focusEditorEnd(page);
+    const svgs = [
+      ['sans taille.svg', 'viewBox="0 0 24 24"'],
+      ['pouces.svg', 'width="2in" height="1in"'],
+      ['largeur.svg', 'width="300" viewBox="0 0 30 10"'],
+    ];
+    await page.locator('.editor-host .cm-content').evaluate((content, files) => {
+      const data = new DataTransfer();
+      for (const [name, attributes] of files) {
+        const text = `<svg xmlns="http://www.w3.org/2000/svg" ${attributes}><circle cx="12" cy="12" r="10" fill="#36c"/></svg>`;
+        data.items.add(new File([text], name, { type: 'image/svg+xml' }));
+      }
+      content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, svgs);
+    assert.deepEqual(await drawnImageSizes(page, 3), [
+      [512, 512, 'data:image/png;base64,'],
+      [192, 96, 'data:image/png;base64,'],
+      [300, 100, 'data:image/png;base64,'],
+    ]);
     assert.deepEqual(app.errors, []);
     await app.close();
   });

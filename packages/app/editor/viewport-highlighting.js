@@ -10,31 +10,32 @@
 import { syntaxTree } from '@codemirror/language';
 import { Prec, RangeSetBuilder } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
-import { highlightTree } from '@lezer/highlight';
+import { highlightSpans } from './highlight-spans.js';
 
 /** The spans of `tree` from `from` to `to`, as [from, to, style] triples in one array. */
 function spansOf(tree, highlighter, from, to) {
   const spans = [];
-  highlightTree(tree, highlighter, (a, b, style) => spans.push(a, b, style), from, to);
+  highlightSpans(tree, highlighter, (a, b, style) => spans.push(a, b, style), from, to);
   return spans;
 }
 
 /**
  * Calls `put(from, to, style)` for the highlighted spans of `tree` between `from` and `to`, as
- * `highlightTree` does. A Markdown document carries no style of its own, so its top-level blocks
- * found at `from` are highlighted one by one, each in its own tree, without stepping over the
- * blocks before them; `kept` maps a block's tree to the spans last found in it, with their range.
+ * `highlightTree` of @lezer/highlight does, however deep the tree. A Markdown document carries no
+ * style of its own, so its top-level blocks found at `from` are highlighted one by one, each in
+ * its own tree, without stepping over the blocks before them; `kept` maps a block's tree to the
+ * spans last found in it, with their range.
  */
 function highlightBlocks(tree, highlighter, put, from, to, kept) {
   const top = tree.topNode;
   if (top.type.name !== 'Document') {
-    highlightTree(tree, highlighter, put, from, to);
+    highlightSpans(tree, highlighter, put, from, to);
     return;
   }
   for (let block = top.childAfter(from); block && block.from < to; block = block.nextSibling) {
     if (!block.tree) {
       // A block without a tree of its own: the whole tree's walk for the rest.
-      highlightTree(tree, highlighter, put, from, to);
+      highlightSpans(tree, highlighter, put, from, to);
       return;
     }
     const offset = block.from;

@@ -5,29 +5,12 @@ import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { highlightTree } from '@lezer/highlight';
 import { describe, expect, it } from 'vitest';
 import { editorHighlightStyle } from './editor-highlight-style.js';
+import { HIGHLIGHT_NOTE } from './highlight.fixture.js';
 import { visibleHighlights } from './viewport-highlighting.js';
 
 const js = LanguageDescription.of({ name: 'JavaScript', alias: ['js'], support: javascript() });
 
-const DOC = [
-  '# Titre **gras**',
-  '',
-  'Un paragraphe avec du **gras**, de l’*italique*, du `code` et [un lien](https://exemple.fr).',
-  '',
-  '```js',
-  'const x = "texte"; // note',
-  'function f(a) { return a * 2; }',
-  '```',
-  '',
-  '> Une citation avec ~~barré~~',
-  '',
-  '| a | b |',
-  '|---|---|',
-  '| **c** | d |',
-  '',
-  '- point *un*',
-  '  - point imbriqué `x`',
-].join('\n');
+const DOC = HIGHLIGHT_NOTE;
 
 // What CodeMirror's own highlighter gives: one walk per visible range.
 function reference(tree, ranges) {

@@ -111,27 +111,32 @@ export class BlockDrag {
     this.showTarget();
   }
 
-  showSource() {
+  /** The source box over the dragged block, relative to the editor's outer element: layout reads only. */
+  sourceBox() {
     const { view } = this;
     const { block } = this.state;
     const outer = view.dom.getBoundingClientRect();
     const content = view.contentDOM.getBoundingClientRect();
     const top = view.documentTop + view.lineBlockAt(block.from).top;
     const bottom = view.documentTop + view.lineBlockAt(block.to).bottom;
-    Object.assign(this.handle.source.style, {
+    return {
       left: `${content.left + SOURCE_INSET - outer.left}px`,
       width: `${content.width - 2 * SOURCE_INSET}px`,
       top: `${top - outer.top}px`,
       height: `${bottom - top}px`,
-    });
+    };
+  }
+
+  showSource() {
+    Object.assign(this.handle.source.style, this.sourceBox());
     this.handle.source.classList.add('is-visible');
   }
 
-  showTarget() {
+  /** The target nearest to the pointer and its drop line's box: layout reads only. */
+  dropTarget() {
     const { view } = this;
     const drag = this.state;
     const { target, height } = pickTarget(view, this.handle.list(), drag.block, drag.lastY - view.documentTop);
-    drag.target = target;
     const outer = view.dom.getBoundingClientRect();
     const content = view.contentDOM.getBoundingClientRect();
     const padding = this.handle.padding();
@@ -143,12 +148,21 @@ export class BlockDrag {
       if (rect) left = rect.left;
     }
     const width = Math.max(MIN_DROP_WIDTH, content.right - padding - left);
-    Object.assign(this.handle.dropLine.style, {
-      left: `${left - outer.left}px`,
-      width: `${width}px`,
-      top: `${view.documentTop + height - 1 - outer.top}px`,
-    });
+    return {
+      target,
+      box: { left: `${left - outer.left}px`, width: `${width}px`, top: `${view.documentTop + height - 1 - outer.top}px` },
+    };
+  }
+
+  /** Takes a drop target and draws its line: style writes only. */
+  drawTarget({ target, box }) {
+    this.state.target = target;
+    Object.assign(this.handle.dropLine.style, box);
     this.handle.dropLine.classList.add('is-visible');
+  }
+
+  showTarget() {
+    this.drawTarget(this.dropTarget());
   }
 
   /** A change of the document while dragging: one that touches the dragged block ends the drag. */
@@ -160,7 +174,14 @@ export class BlockDrag {
       return;
     }
     drag.block = { ...drag.block, from: update.changes.mapPos(from, 1), to: update.changes.mapPos(to, -1) };
-    if (drag.moved) this.view.requestMeasure({ key: this, read: () => null, write: () => this.state?.moved && this.showTarget() });
+    // During the editor's update: the layout is read in the measure's read phase.
+    if (drag.moved) {
+      this.view.requestMeasure({
+        key: this,
+        read: () => (this.state?.moved ? this.dropTarget() : null),
+        write: (found) => found && this.state?.moved && this.drawTarget(found),
+      });
+    }
   }
 
   finish(complete) {

@@ -135,27 +135,44 @@ class BlockHandle {
     };
   }
 
-  place(block) {
-    this.current = block;
+  /** Where the handle stands beside a block, relative to the editor's outer element: layout reads only. */
+  placement(block) {
     const outer = this.view.dom.getBoundingClientRect();
     const anchor = this.anchor(block);
     const compact = anchor.left - outer.left < COMPACT_ROOM;
     const left = compact ? Math.max(outer.left, anchor.left - COMPACT_OFFSET) : anchor.left - HANDLE_OFFSET;
+    return { compact, left: left - outer.left, top: anchor.top + anchor.height / 2 - HANDLE_HEIGHT / 2 - outer.top };
+  }
+
+  /** Shows the handle at a block's placement: style writes only. */
+  show(block, { compact, left, top }) {
+    this.current = block;
     this.handle.classList.toggle('is-compact', compact);
-    this.handle.style.left = `${left - outer.left}px`;
-    this.handle.style.top = `${anchor.top + anchor.height / 2 - HANDLE_HEIGHT / 2 - outer.top}px`;
+    this.handle.style.left = `${left}px`;
+    this.handle.style.top = `${top}px`;
     this.handle.classList.add('is-visible');
     this.visible = true;
   }
 
-  /** Places the handle at its block again once the editor has measured its new geometry. */
+  place(block) {
+    this.show(block, this.placement(block));
+  }
+
+  /**
+   * Places the handle at its block again once the editor has measured its new geometry: the
+   * layout is read in the measure's read phase, as reading it while the editor updates throws.
+   */
   replace() {
     if (!this.visible || !this.current) return;
     this.view.requestMeasure({
       key: this,
-      read: () => null,
-      write: () => {
-        if (this.visible && this.current && this.current.to <= this.view.state.doc.length) this.place(this.current);
+      read: () => {
+        const block = this.current;
+        if (!this.visible || !block || block.to > this.view.state.doc.length) return null;
+        return { block, at: this.placement(block) };
+      },
+      write: (measured) => {
+        if (measured && this.visible && this.current === measured.block) this.show(measured.block, measured.at);
       },
     });
   }

@@ -38,6 +38,11 @@ function toggleBlocks(doc, firstLine) {
   return { blocks, boundaries };
 }
 
+/** Pushes the children of `node` that `keep` accepts onto `pending`, the first one last (on top). */
+function pushChildren(node, pending, keep = () => true) {
+  for (let child = node.lastChild; child; child = child.prevSibling) if (keep(child)) pending.push(child);
+}
+
 /** Every `EditorBlock` of the state ({from, to, list, toggle, tight?}), sorted by start, outer first. */
 export function listBlocks(state) {
   const { doc } = state;
@@ -47,15 +52,16 @@ export function listBlocks(state) {
   const blocks = [];
   const tree = ensureSyntaxTree(state, doc.length, PARSE_BUDGET_MS) ?? syntaxTree(state);
 
-  const visit = (node) => {
+  const visit = (node, pending) => {
     if (node.to <= bodyStart) return;
+    if (node.name === 'ListItem') {
+      const [first, last] = spanLines(doc, node.from, node.to);
+      blocks.push({ from: first.from, to: last.to, list: true, toggle: false });
+      pushChildren(node, pending);
+      return;
+    }
     if (LIST_NODES.has(node.name)) {
-      for (let item = node.firstChild; item; item = item.nextSibling) {
-        if (item.name !== 'ListItem') continue;
-        const [first, last] = spanLines(doc, item.from, item.to);
-        blocks.push({ from: first.from, to: last.to, list: true, toggle: false });
-        for (let child = item.firstChild; child; child = child.nextSibling) visit(child);
-      }
+      pushChildren(node, pending, (item) => item.name === 'ListItem');
       return;
     }
     if (node.parent?.name === 'ListItem') return;
@@ -70,7 +76,10 @@ export function listBlocks(state) {
     }
     blocks.push({ from: first.from, to: last.to, list: false, toggle: false });
   };
-  for (let node = tree.topNode.firstChild; node; node = node.nextSibling) visit(node);
+  // A stack of the nodes still to visit, in document order from its top: lists nest without bound.
+  const pending = [];
+  pushChildren(tree.topNode, pending);
+  while (pending.length > 0) visit(pending.pop(), pending);
   blocks.push(...toggles.blocks);
 
   const covered = new Uint8Array(doc.lines + 1);

@@ -1,4 +1,5 @@
 import { EditorSelection, EditorState } from '@codemirror/state';
+import { ensureSyntaxTree } from '@codemirror/language';
 import { describe, expect, it } from 'vitest';
 import { noteMarkdown } from '../markdown-language.js';
 import { blockAt, listBlocks } from './list-blocks.js';
@@ -49,6 +50,16 @@ describe('listBlocks', () => {
     ['the front matter is no block', '---\ntitre: a\n---\ncorps', [':corps']],
   ])('%s', (_, doc, expected) => {
     expect(shownBlocks(doc)).toEqual(expected);
+  });
+
+  it('gives one block per item of lists nested 10,000 deep', () => {
+    const doc = `${'- '.repeat(10_000)}x\n\nfin`;
+    const state = stateOf(doc);
+    ensureSyntaxTree(state, doc.length, 60_000);
+    const blocks = listBlocks(state);
+    expect(blocks).toHaveLength(10_001);
+    expect(blocks.filter((b) => b.list && b.from === 0 && b.to === doc.indexOf('\n'))).toHaveLength(10_000);
+    expect(blocks.at(-1)).toEqual({ from: doc.length - 3, to: doc.length, list: false, toggle: false });
   });
 
   it('blockAt finds the innermost block', () => {

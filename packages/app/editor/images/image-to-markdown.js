@@ -1,5 +1,6 @@
 // An image file made into an attachment of the workspace and the Markdown line that shows it.
 import { storeImageDataUrl } from '../../workspace/attachments.js';
+import { MISSING_SIDE, SVG_TYPE, svgSize } from './svg-size.js';
 
 /** The longest side, in pixels, that a reduced image keeps. */
 export const MAX_IMAGE_SIDE = 1600;
@@ -7,8 +8,6 @@ export const MAX_IMAGE_SIDE = 1600;
 export const MAX_IMAGE_BYTES = 3 * 1024 * 1024;
 
 const JPEG_QUALITY = 0.82;
-/** Stands in for a side the image does not give (an SVG without size). */
-const MISSING_SIDE = 512;
 
 const NOT_AN_IMAGE = "Ce fichier n'est pas une image.";
 const UNREADABLE_FILE = 'Lecture du fichier impossible.';
@@ -55,8 +54,17 @@ export function loadImage(dataUrl) {
   });
 }
 
+// A text that cannot be read gives an SVG no size of its own.
+async function textOf(file) {
+  try {
+    return await file.text();
+  } catch {
+    return '';
+  }
+}
+
 function encode(canvas, type) {
-  if (type === 'image/svg+xml' || type === 'image/png' || type === 'image/webp') {
+  if (type === SVG_TYPE || type === 'image/png' || type === 'image/webp') {
     const png = canvas.toDataURL('image/png');
     if (dataUrlBytes(png) <= MAX_IMAGE_BYTES) return png;
   }
@@ -64,12 +72,15 @@ function encode(canvas, type) {
 }
 
 // Redraws an image that is an SVG, too large in pixels or too heavy; any other stays byte for byte.
-async function reduced(dataUrl, type) {
+// An SVG is drawn at the size its own text gives: a browser's natural size of one is made up.
+async function reduced(dataUrl, type, svgText) {
   const image = await loadImage(dataUrl);
-  const width = image.naturalWidth || MISSING_SIDE;
-  const height = image.naturalHeight || MISSING_SIDE;
+  const svg = type === SVG_TYPE;
+  const { width, height } = svg
+    ? svgSize(svgText)
+    : { width: image.naturalWidth || MISSING_SIDE, height: image.naturalHeight || MISSING_SIDE };
   const scale = Math.min(1, MAX_IMAGE_SIDE / Math.max(width, height));
-  if (type !== 'image/svg+xml' && scale >= 1 && dataUrlBytes(dataUrl) <= MAX_IMAGE_BYTES) return dataUrl;
+  if (!svg && scale >= 1 && dataUrlBytes(dataUrl) <= MAX_IMAGE_BYTES) return dataUrl;
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.round(width * scale));
   canvas.height = Math.max(1, Math.round(height * scale));
@@ -86,7 +97,8 @@ export async function imageToMarkdown(file) {
   const alt = imageAltText(file.name);
   const read = await readFileAsDataUrl(file);
   // A GIF is never redrawn, so that an animation survives.
-  const dataUrl = type === 'image/gif' ? read : await reduced(read, type);
+  const svgText = type === SVG_TYPE ? await textOf(file) : '';
+  const dataUrl = type === 'image/gif' ? read : await reduced(read, type, svgText);
   if (dataUrlBytes(dataUrl) > MAX_IMAGE_BYTES) throw new Error(TOO_HEAVY);
   return `![${alt}](${storeImageDataUrl(dataUrl)})`;
 }

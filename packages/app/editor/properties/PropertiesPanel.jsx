@@ -37,7 +37,7 @@ export function PropertiesPanel({ noteId, content, onNavigate, readMode = false 
   const [collapsed, setCollapsed] = useState(false);
   const [adding, setAdding] = useState(false);
   const head = blockHead(String(content ?? ''));
-  const { entries } = useMemo(() => parseFrontMatter(head), [head]);
+  const { exists, entries } = useMemo(() => parseFrontMatter(head), [head]);
   const rows = entries.map((entry, index) => ({ entry, index })).filter(({ entry }) => entry.kind === 'prop');
 
   const write = (change) => writeFrontMatter(noteId, change(entries.slice()));
@@ -52,6 +52,10 @@ export function PropertiesPanel({ noteId, content, onNavigate, readMode = false 
     },
     remove: (index) => write((next) => next.filter((_, i) => i !== index)),
     add: (name, type) => {
+      if (String(name).trim() === '') {
+        setAdding(false);
+        return null;
+      }
       const problem = propertyNameProblem(name, entries);
       if (problem) return problem;
       setAdding(false);
@@ -60,7 +64,7 @@ export function PropertiesPanel({ noteId, content, onNavigate, readMode = false 
     },
   };
 
-  if (rows.length === 0 && !adding) {
+  if (!exists && !adding) {
     if (readMode) return null;
     return (
       <div className="props-panel props-panel-seed">

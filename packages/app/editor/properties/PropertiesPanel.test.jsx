@@ -134,6 +134,34 @@ describe('the properties panel', () => {
     expect(getNoteContent(id)).toBe(before);
   });
 
+  it.each([
+    ['an empty name, with Enter', '', (row) => press(row.querySelector('.props-key'), 'Enter')],
+    ['spaces, with Enter', '   ', (row) => press(row.querySelector('.props-key'), 'Enter')],
+    ['spaces, with the button', ' \u00a0 ', (row) => click(row.querySelector('.ghost-btn'))],
+  ])('closes the new-property row without adding anything for %s', (_, name, submit) => {
+    const before = '---\ntitre: T\n---\nCorps';
+    const id = show(before);
+    click($('.props-add'));
+    type($('.props-row-new .props-key'), name);
+    submit($('.props-row-new'));
+    expect($('.props-row-new')).toBeNull();
+    expect(errorText()).toBeNull();
+    expect(getNoteContent(id)).toBe(before);
+    expect(rowKeys()).toEqual(['titre']);
+  });
+
+  it.each([
+    ['only a raw line', '---\n# commentaire\n---\nCorps', '---\n# commentaire\nstatut: ""\n---\nCorps'],
+    ['no line at all', '---\n---\nCorps', '---\nstatut: ""\n---\nCorps'],
+  ])('shows a block holding %s as the panel without rows', (_, before, after) => {
+    const id = show(before);
+    expect($('.props-panel-seed')).toBeNull();
+    expect($('.props-head').textContent).toBe('Propriétés');
+    expect(rowKeys()).toEqual([]);
+    addProperty('statut');
+    expect(getNoteContent(id)).toBe(after);
+  });
+
   it('counts the properties while collapsed', () => {
     show('---\na: 1\nb: 2\nc: 3\n---\n');
     const head = $('.props-head');

@@ -18,6 +18,13 @@ function linkableTitles() {
     .map((note) => note.title);
 }
 
+// The completion menu ranks by match and breaks ties by label: a sort text of the option's
+// place in the list keeps the source's order among options that match alike.
+function inListOrder(options) {
+  const width = String(options.length).length;
+  return options.map((option, index) => ({ ...option, sortText: String(index).padStart(width, '0') }));
+}
+
 function applyTitle(view, completion, from, to) {
   const closed = view.state.sliceDoc(to, to + LINK_CLOSE.length) === LINK_CLOSE;
   const title = completion.label;
@@ -48,7 +55,7 @@ export function linkAndTagCompletions(context) {
       from: pos - link[1].length,
       to: pos,
       validFor: WIKILINK_VALID_RE,
-      options: linkableTitles().map((title) => ({ label: title, type: 'text', apply: applyTitle })),
+      options: inListOrder(linkableTitles().map((title) => ({ label: title, type: 'text', apply: applyTitle }))),
     };
   }
   if (!context.explicit) return null;
@@ -60,6 +67,6 @@ export function linkAndTagCompletions(context) {
     from: pos - tag[1].length,
     to: pos,
     validFor: TAG_VALID_RE,
-    options: tags.map((name) => ({ label: name, type: 'keyword' })),
+    options: inListOrder(tags.map((name) => ({ label: name, type: 'keyword' }))),
   };
 }

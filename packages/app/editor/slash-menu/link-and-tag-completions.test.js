@@ -1,6 +1,9 @@
-import { CompletionContext } from '@codemirror/autocomplete';
+// @vitest-environment jsdom
+import { CompletionContext, currentCompletions, startCompletion } from '@codemirror/autocomplete';
 import { EditorSelection, EditorState } from '@codemirror/state';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { EditorView } from '@codemirror/view';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { editorCompletion } from '../editor-completion.js';
 import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
 import { linkAndTagCompletions } from './link-and-tag-completions.js';
 
@@ -73,5 +76,32 @@ describe('tags after "#"', () => {
     clearWorkspace();
     addNote('Vide', 'rien');
     expect(complete(viewOf('#'), true)).toBeNull();
+  });
+});
+
+describe('the completion menu of the editor', () => {
+  let view = null;
+  afterEach(() => {
+    view?.destroy();
+    view = null;
+  });
+
+  // The labels the open menu shows, in order, once the editor's completion has answered.
+  async function menuOf(doc) {
+    view = new EditorView({ doc, selection: EditorSelection.cursor(doc.length), extensions: editorCompletion, parent: document.body });
+    startCompletion(view);
+    await vi.waitFor(() => expect(currentCompletions(view.state).length).toBeGreaterThan(0));
+    return currentCompletions(view.state).map((option) => option.label);
+  }
+
+  it.each([
+    ['titles, most recently modified first, for a bare "[["', 'voir [[', ['Zulu', 'Milieu', 'Récente', 'Ancienne', 'Alpha']],
+    ['the titles that match equally, in the same order', 'voir [[a', ['Ancienne', 'Alpha']],
+    ['tags in plain string order', 'un #', ['Zeta', 'alpha', 'projet/a']],
+  ])('keeps the order of the source: %s', async (_, doc, labels) => {
+    addNote('Alpha', '', { updatedAt: 50 });
+    addNote('Zulu', '', { updatedAt: 900 });
+    addNote('Milieu', '', { updatedAt: 600 });
+    expect(await menuOf(doc)).toEqual(labels);
   });
 });

@@ -3,6 +3,7 @@ import {
   Bold, Calendar, Clock, Code, Hash, Heading1, Heading2, Heading3, Image, Italic, Link, Link2, List,
   ListCollapse, ListOrdered, Minus, Quote, Sparkles, SquareCheck, SquareCode, Strikethrough, Table, Type,
 } from 'lucide';
+import { keyLabel } from '../../platform/key-labels.js';
 
 /** The headings of the menu with their sort order, by section key. */
 export const SLASH_SECTIONS = Object.freeze({
@@ -22,7 +23,7 @@ const command = (label, detail, icon, section, keywords, rest = {}) =>
 
 /** Every command in menu order; `insert` is a text or a function giving it when applied. */
 export const SLASH_COMMANDS = Object.freeze([
-  command('Demander à l’IA', '⌘J', Sparkles, 'ia', ['ia', 'ai', 'assistant', 'reformuler', 'resumer', 'corriger'], { action: 'ai' }),
+  command('Demander à l’IA', keyLabel('⌘J'), Sparkles, 'ia', ['ia', 'ai', 'assistant', 'reformuler', 'resumer', 'corriger'], { action: 'ai' }),
   command('Texte', '', Type, 'base', ['texte', 'paragraphe', 'text', 'normal'], { action: 'plain' }),
   command('Titre 1', '#', Heading1, 'base', ['h1', 'titre 1', 'heading 1'], { insert: '# ', block: true }),
   command('Titre 2', '##', Heading2, 'base', ['h2', 'titre 2', 'heading 2'], { insert: '## ', block: true }),
@@ -37,8 +38,8 @@ export const SLASH_COMMANDS = Object.freeze([
   }),
   command('Citation', '>', Quote, 'base', ['citation', 'quote', 'blockquote'], { insert: '> ', block: true }),
   command('Séparateur', '---', Minus, 'base', ['separateur', 'hr', 'divider', 'ligne'], { insert: '---\n', block: true }),
-  command('Gras', '⌘B', Bold, 'format', ['gras', 'bold', 'b'], { insert: '**texte**', select: [2, 7] }),
-  command('Italique', '⌘I', Italic, 'format', ['italique', 'italic', 'i'], { insert: '*texte*', select: [1, 6] }),
+  command('Gras', keyLabel('⌘B'), Bold, 'format', ['gras', 'bold', 'b'], { insert: '**texte**', select: [2, 7] }),
+  command('Italique', keyLabel('⌘I'), Italic, 'format', ['italique', 'italic', 'i'], { insert: '*texte*', select: [1, 6] }),
   command('Barré', '~~', Strikethrough, 'format', ['barre', 'strikethrough', 'raye'], { insert: '~~texte~~', select: [2, 7] }),
   command('Code en ligne', '`', Code, 'format', ['code', 'inline', 'mono'], { insert: '`code`', select: [1, 5] }),
   command('Lien', '[ ]( )', Link, 'format', ['lien', 'link', 'url', 'hyperlien'], { insert: '[texte](https://)', select: [1, 6] }),

@@ -86,6 +86,24 @@ describe('the slash menu lists', () => {
   });
 });
 
+describe('the shortcut details of the slash menu', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.resetModules();
+  });
+
+  it.each([
+    ['Linux x86_64', ['Ctrl+J', 'Ctrl+B', 'Ctrl+I']],
+    ['Win32', ['Ctrl+J', 'Ctrl+B', 'Ctrl+I']],
+    ['MacIntel', ['⌘J', '⌘B', '⌘I']],
+  ])('name the keys as the platform does (%s)', async (platform, details) => {
+    vi.stubGlobal('navigator', { platform, userAgent: '' });
+    vi.resetModules();
+    const { SLASH_COMMANDS_BY_LABEL } = await import('./slash-commands.js');
+    expect(['Demander à l’IA', 'Gras', 'Italique'].map((label) => SLASH_COMMANDS_BY_LABEL.get(label).detail)).toEqual(details);
+  });
+});
+
 describe('choosing a slash command', () => {
   afterEach(() => vi.restoreAllMocks());
 
