@@ -7,6 +7,7 @@ import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { workspaceDoc } from '../doc.js';
 import { getDisplayName } from '../identity.js';
 import { normaliseServerUrl, sameOriginServerUrl } from './address.js';
+import { createDelivery } from './delivery.js';
 import { requestSyncToken } from './login.js';
 import { getAwareness, setPresenceUser } from './presence.js';
 import { setSyncError, setSyncStatus } from './status.js';
@@ -29,6 +30,7 @@ let session = null;
 // answer that arrives for an older one is dropped.
 let generation = 0;
 let sameOrigin = false;
+const delivery = createDelivery(workspaceDoc);
 
 function destroyProvider() {
   const current = provider;
@@ -60,6 +62,7 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
     params,
     awareness: getAwareness(),
     disableBc: isDesktopShell,
+    WebSocketPolyfill: delivery.socketClass(),
   });
   provider = created;
   const current = () => provider === created;
@@ -214,6 +217,14 @@ export function connectSameOrigin({ renewSession, ready, onSignedOut } = {}) {
 /** Whether the page connected to its own server (its stored settings then no longer apply). */
 export function isSameOriginConnection() {
   return sameOrigin;
+}
+
+/**
+ * Resolves true once the server has acknowledged every change made on this device, asking it
+ * through the connection for up to `timeoutMs`; false when some may exist only here.
+ */
+export function deliverLocalChanges(timeoutMs) {
+  return delivery.whenDelivered(timeoutMs);
 }
 
 /** Ends the connection for good (sign-out); later answers of logins under way are dropped. */
