@@ -123,12 +123,13 @@ describe('fault run: the session and the connection', () => {
     const restarted = await startServerProcess({ port: run.server.port });
     cleanups.push(() => restarted.kill());
     const restartedAt = Date.now();
+    const signInShown = [];
     for (const { page } of [run.a, run.b]) {
       const overlay = page.locator('.login-overlay');
       const shown = await holdsWithin(() => overlay.isVisible(), 20_000);
-      assert.ok(shown, 'the sign-in shows over the workspace once the server has forgotten the session');
       // The workspace stays mounted under it, with the offline edits.
-      assert.equal(await page.locator('.app').count(), 1);
+      signInShown.push(shown && (await page.locator('.app').count()) === 1);
+      if (!shown) continue;
       await signInOnPage(page, FAULT_ACCOUNT, overlay);
       await overlay.waitFor({ state: 'detached' });
     }
@@ -137,7 +138,7 @@ describe('fault run: the session and the connection', () => {
     // Counted from the restart: the sign-in over the workspace and the user's sign-in included.
     const sinceRestart = result.convergedMs === null ? null : Date.now() - restartedAt;
     reportRun('server restart', { seed: SEED, made: markers.length, lost: result.lost, convergedMs: sinceRestart });
-    assert.deepEqual(result.lost, []);
+    assert.deepEqual({ signInShown, lost: result.lost }, { signInShown: [true, true], lost: [] });
     assert.deepEqual([...run.a.errors, ...run.b.errors], []);
   });
 
