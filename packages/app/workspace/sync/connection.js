@@ -132,13 +132,13 @@ async function logIn(mine, endpoints, credentials) {
       const again = await requestSyncToken({ httpBase: endpoints.httpBase, ...credentials });
       if (mine !== generation) return 'stop';
       if (again.ok) {
+        setSyncError(null);
         session = { httpBase: endpoints.httpBase, token: again.token };
         created.params = { token: again.token };
         return 'retry';
       }
-      if (!again.reachable) return 'retry';
       setSyncError(again.error);
-      return 'stop';
+      return again.reachable ? 'stop' : 'retry';
     },
   });
 }

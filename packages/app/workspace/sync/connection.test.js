@@ -224,6 +224,16 @@ describe('a WebSocket-only outage while HTTP still answers', () => {
     expect(getSyncError()).toBe(null);
   }, 30_000);
 
+  it('the desktop login keeps trying while the server cannot be reached, saying so, then connects', async () => {
+    await applySyncSettings(complete(gate.url));
+    await whenStatus('connected');
+    await served.close();
+    await vi.waitUntil(() => getSyncError() === LOGIN_TEXT.unreachable, { timeout: 20_000 });
+    served = await startServer({ port: served.port, account });
+    await whenStatus('connected');
+    expect(getSyncError()).toBe(null);
+  }, 30_000);
+
   it('the page keeps trying while its session is valid, and connects once sockets pass again', async () => {
     const { renewSession } = await signedInPage();
     const onSignedOut = vi.fn();
