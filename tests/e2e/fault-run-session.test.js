@@ -14,7 +14,7 @@ import {
   shownEditorText,
   signInOnPage,
   startServerProcess,
-} from './support/fault-run.js';
+} from './support/session-faults.js';
 import { selectView, sidebarNote } from './support/frame.js';
 import { focusEditorEnd, openNewNote } from './support/note-editor.js';
 import { noteText, startSyncPeer, whenDoc } from './support/sync-peer.js';

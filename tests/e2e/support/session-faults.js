@@ -1,4 +1,4 @@
-// Seeded fault runs against the real local server: the server as its own process with one account,
+// Seeded fault runs of the session against the real local server: the server as its own process with one account,
 // signed-in pages, marked words that must survive, and the figures each run reports.
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
