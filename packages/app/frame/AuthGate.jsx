@@ -1,60 +1,11 @@
-import { useCallback, useEffect, useState, useSyncExternalStore } from 'react';
-import { connectSameOrigin, CONNECTION_TEXT } from '../workspace/sync/connection.js';
-import { connectSameOriginWhenLoaded } from '../workspace/sync/start.js';
-import { setSyncError } from '../workspace/sync/status.js';
+import { useCallback, useEffect, useState } from 'react';
+import { CONNECTION_TEXT } from '../workspace/sync/connection.js';
 import { AppFrame } from './AppFrame.jsx';
 import { fetchMe } from './auth.js';
 import { LoginScreen } from './LoginScreen.jsx';
+import { resumeSameOriginSync, startSameOriginSync, useSessionExpiry } from './same-origin-sync.js';
 
 export const SESSION_NOT_RECOGNISED = "Connexion acceptée, mais le serveur ne reconnaît pas la session de ce navigateur (cookies bloqués ?). Réessayez.";
-
-// The page connects to its own server once, whatever re-renders or re-mounts follow; again only
-// after the server ended its session and the user signed in anew.
-let syncStarted = false;
-// Set when the server says the page is no longer signed in: { loginEnabled }, or null.
-let expired = null;
-const expiryListeners = new Set();
-
-function setExpired(next) {
-  expired = next;
-  for (const listener of [...expiryListeners]) listener();
-}
-
-function subscribeExpiry(listener) {
-  expiryListeners.add(listener);
-  return () => expiryListeners.delete(listener);
-}
-
-async function renewSession() {
-  try {
-    return (await fetchMe()).authenticated ? 'renewed' : 'signed-out';
-  } catch {
-    return 'unreachable';
-  }
-}
-
-async function sessionEnded() {
-  let loginEnabled = false;
-  try {
-    ({ loginEnabled } = await fetchMe());
-  } catch {
-    // a server that cannot be reached now shows the locked page
-  }
-  setExpired({ loginEnabled });
-}
-
-function startSameOriginSync() {
-  if (syncStarted) return;
-  syncStarted = true;
-  connectSameOriginWhenLoaded({ renewSession, onSignedOut: sessionEnded });
-}
-
-/** After a new sign-in over the running workspace: the sync starts again from the local copy. */
-function resumeSameOriginSync() {
-  setExpired(null);
-  setSyncError(null);
-  connectSameOrigin({ renewSession, onSignedOut: sessionEnded });
-}
 
 /** The sign-in over the running workspace once the server has ended the page's session. */
 function ExpiredSession({ loginEnabled }) {
@@ -79,7 +30,7 @@ function ExpiredSession({ loginEnabled }) {
 /** Chooses between the sign-in page and the frame in a plain web page. */
 export function AuthGate() {
   const [state, setState] = useState({ loading: true, authed: false, loginEnabled: false, notice: null });
-  const expiry = useSyncExternalStore(subscribeExpiry, () => expired);
+  const expiry = useSessionExpiry();
 
   // After a sign-in the server said yes: a session it then does not know is a session problem.
   const check = useCallback(async (afterSignIn) => {

@@ -1,5 +1,6 @@
-// Seeded fault runs of the session against the real local server: the server as its own process with one account,
-// signed-in pages, marked words that must survive, and the figures each run reports.
+// Seeded fault runs of the session against the real local server: the server as its own process
+// with one account, signed-in pages, marked words that must survive, and the figures each run
+// reports.
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { DIST } from './browser.js';
