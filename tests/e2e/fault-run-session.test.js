@@ -20,7 +20,7 @@ import { focusEditorEnd, openNewNote } from './support/note-editor.js';
 import { noteText, startSyncPeer, whenDoc } from './support/sync-peer.js';
 import { startWebSocketGate } from './support/websocket-gate.js';
 
-const SEED = runSeed();
+const SEED = runSeed(20261217);
 const random = seededRandom(SEED);
 console.log(`# fault-run-session seed ${SEED} (FAULT_SEED=${SEED} replays it)`);
 

@@ -9,10 +9,10 @@ import { freePort } from './desktop-session.js';
 const MAIN = fileURLToPath(new URL('../../../scripts/server/main.js', import.meta.url));
 export const FAULT_ACCOUNT = Object.freeze({ username: 'fault-run', password: 'mot de passe du run' });
 
-/** The run's seed: FAULT_SEED when set, else one drawn now (printed, so that a run can be replayed). */
-export function runSeed() {
+/** The run's seed: FAULT_SEED when set (to try others), else `fixed`, so that every run is the same. */
+export function runSeed(fixed) {
   const given = Number.parseInt(process.env.FAULT_SEED ?? '', 10);
-  return Number.isInteger(given) ? given >>> 0 : Math.floor(Math.random() * 2 ** 32);
+  return Number.isInteger(given) ? given >>> 0 : fixed;
 }
 
 /** A small seeded generator (mulberry32): next() gives a number in [0, 1). */
