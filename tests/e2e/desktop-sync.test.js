@@ -7,6 +7,7 @@ import * as Y from 'yjs';
 import { answerPreflight, corsHeaders } from '../../scripts/server/cors.js';
 import { freePort, missingTools, startDesktop, stopDesktop } from './support/desktop-session.js';
 import { startSyncPeer, whenDoc } from './support/sync-peer.js';
+import { startWebSocketGate } from './support/websocket-gate.js';
 
 const missing = missingTools();
 if (missing) console.log(`# desktop sync tests skipped: ${missing}`);
@@ -72,6 +73,30 @@ describe('desktop program syncing with the local server', { skip: missing ?? fal
       await app.waitFor(async () => (await app.find('.sidebar .tree-item.note[title="Renommée depuis Node"]')).length === 1, 'the rename from Node', SYNC_TIMEOUT_MS);
     } finally {
       peer.close();
+    }
+  });
+
+  test('keeps trying through a WebSocket-only outage and sends the note made meanwhile', async () => {
+    const gate = await startWebSocketGate(served.url);
+    const peer = await startSyncPeer(served.url, { account: ACCOUNT });
+    try {
+      await applyAtStart(gate.url);
+      await app.waitFor(async () => (await dotTitle()) === 'Synchronisé', 'the connection', SYNC_TIMEOUT_MS);
+      const notes = peer.doc.getMap('notes');
+      await app.waitFor(async () => notes.size > 0, 'the workspace on the Node device', SYNC_TIMEOUT_MS);
+      const countBefore = notes.size;
+      gate.refuse();
+      await app.waitFor(async () => (await dotTitle())?.startsWith(OFFLINE), 'the offline status', SYNC_TIMEOUT_MS);
+      const [button] = await app.find('.sidebar button[aria-label="Nouvelle note"]');
+      await app.click(button);
+      // HTTP answers throughout: the program signs in again twice while the socket stays refused.
+      await app.waitFor(async () => gate.refused >= 6, 'two rounds of refused sockets', 40_000);
+      gate.pass();
+      await app.waitFor(async () => (await dotTitle()) === 'Synchronisé', 'the connection once sockets pass', SYNC_TIMEOUT_MS);
+      await whenDoc(peer.doc, () => (notes.size > countBefore ? true : null));
+    } finally {
+      peer.close();
+      await gate.close();
     }
   });
 

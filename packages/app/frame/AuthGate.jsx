@@ -1,31 +1,36 @@
 import { useCallback, useEffect, useState } from 'react';
-import { connectSameOriginWhenLoaded } from '../workspace/sync/start.js';
+import { CONNECTION_TEXT } from '../workspace/sync/connection.js';
 import { AppFrame } from './AppFrame.jsx';
 import { fetchMe } from './auth.js';
 import { LoginScreen } from './LoginScreen.jsx';
+import { resumeSameOriginSync, startSameOriginSync, useSessionExpiry } from './same-origin-sync.js';
 
 export const SESSION_NOT_RECOGNISED = "Connexion acceptée, mais le serveur ne reconnaît pas la session de ce navigateur (cookies bloqués ?). Réessayez.";
 
-// The page connects to its own server once, whatever re-renders or re-mounts follow.
-let syncStarted = false;
-
-async function renewSession() {
-  try {
-    return (await fetchMe()).authenticated ? 'renewed' : 'signed-out';
-  } catch {
-    return 'unreachable';
-  }
-}
-
-function startSameOriginSync() {
-  if (syncStarted) return;
-  syncStarted = true;
-  connectSameOriginWhenLoaded({ renewSession });
+/** The sign-in over the running workspace once the server has ended the page's session. */
+function ExpiredSession({ loginEnabled }) {
+  const [notice, setNotice] = useState(CONNECTION_TEXT.sessionEnded);
+  const onAuthenticated = useCallback(async () => {
+    let me;
+    try {
+      me = await fetchMe();
+    } catch {
+      me = null;
+    }
+    if (me?.authenticated) resumeSameOriginSync();
+    else setNotice(SESSION_NOT_RECOGNISED);
+  }, []);
+  return (
+    <div className="login-overlay">
+      <LoginScreen loginEnabled={loginEnabled} onAuthenticated={onAuthenticated} notice={notice} />
+    </div>
+  );
 }
 
 /** Chooses between the sign-in page and the frame in a plain web page. */
 export function AuthGate() {
   const [state, setState] = useState({ loading: true, authed: false, loginEnabled: false, notice: null });
+  const expiry = useSessionExpiry();
 
   // After a sign-in the server said yes: a session it then does not know is a session problem.
   const check = useCallback(async (afterSignIn) => {
@@ -58,6 +63,13 @@ export function AuthGate() {
       </div>
     );
   }
-  if (state.authed) return <AppFrame />;
+  if (state.authed) {
+    return (
+      <>
+        <AppFrame />
+        {expiry && <ExpiredSession loginEnabled={expiry.loginEnabled} />}
+      </>
+    );
+  }
   return <LoginScreen loginEnabled={state.loginEnabled} onAuthenticated={onAuthenticated} notice={state.notice} />;
 }

@@ -48,12 +48,15 @@ export async function login(username, password) {
   return { ok: false, error: nonEmptyText(body.error) ?? `Échec (${response.status})` };
 }
 
-/** Signs out; the CSRF token is forgotten whatever the outcome; rejects when the request fails. */
+/**
+ * Signs out; the CSRF token is forgotten whatever the outcome. A server that answers that the page
+ * is not signed in (401) has no session left to end; any other failure rejects.
+ */
 export async function logout() {
   try {
     const token = getCsrfToken();
     const response = await fetch('/auth/logout', { method: 'POST', credentials: 'same-origin', headers: token ? { 'X-CSRF-Token': token } : {} });
-    if (!response.ok) throw new Error(`Échec de la déconnexion (${response.status})`);
+    if (!response.ok && response.status !== 401) throw new Error(`Échec de la déconnexion (${response.status})`);
   } finally {
     setCsrfToken(null);
   }

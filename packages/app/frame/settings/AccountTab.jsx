@@ -11,8 +11,8 @@ export function AccountTab() {
     setLeaving(true);
     setError(null);
     try {
-      // Reloads on the sign-in page once done.
-      await signOut();
+      // Reloads on the sign-in page once done; kept unsent changes leave the page as it was.
+      if (!(await signOut())) setLeaving(false);
     } catch (err) {
       setLeaving(false);
       setError(`La déconnexion a échoué : ${err instanceof Error ? err.message : String(err)}`);

@@ -7,18 +7,20 @@ import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { workspaceDoc } from '../doc.js';
 import { getDisplayName } from '../identity.js';
 import { normaliseServerUrl, sameOriginServerUrl } from './address.js';
+import { createDelivery } from './delivery.js';
 import { requestSyncToken } from './login.js';
 import { getAwareness, setPresenceUser } from './presence.js';
 import { setSyncError, setSyncStatus } from './status.js';
 
 export const SYNC_ROOM = 'orvanne';
-/** Attempts that fail before any opens, after which the server is taken to refuse the session. */
+/** Attempts that fail in a row, before any opens, after which the session is checked again. */
 export const REFUSED_AFTER_ATTEMPTS = 3;
+/** The server's close code for a socket whose session has ended. */
+export const SESSION_ENDED_CODE = 4401;
 
 export const CONNECTION_TEXT = Object.freeze({
   noUsername: "Réglages incomplets : indiquez le nom d'utilisateur.",
   noPassword: 'Réglages incomplets : le mot de passe manque, saisissez-le à nouveau.',
-  refused: 'Le serveur refuse la connexion de synchronisation.',
   sessionEnded: 'Session expirée : reconnectez-vous pour reprendre la synchronisation.',
 });
 
@@ -28,6 +30,7 @@ let session = null;
 // answer that arrives for an older one is dropped.
 let generation = 0;
 let sameOrigin = false;
+const delivery = createDelivery(workspaceDoc);
 
 function destroyProvider() {
   const current = provider;
@@ -46,9 +49,10 @@ export function publishAwarenessUser() {
 }
 
 /**
- * Replaces the connection by one to `serverUrl`/orvanne with `params`. `onRefused(everOpened)`
- * runs when the server closes for good (4400-4499) or a few attempts fail before one opens; it
- * resolves to "retry" (keep trying) or "stop".
+ * Replaces the connection by one to `serverUrl`/orvanne with `params`. While the provider keeps
+ * trying, `onRefused(reason)` runs after every few attempts that fail in a row ("failing") and when
+ * the server closes for good ("ended" for its session-ended code, else "closed"); it resolves to
+ * "retry" (keep trying) or "stop" (no more attempts).
  */
 export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
   destroyProvider();
@@ -58,18 +62,18 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
     params,
     awareness: getAwareness(),
     disableBc: isDesktopShell,
+    WebSocketPolyfill: delivery.socketClass(),
   });
   provider = created;
   const current = () => provider === created;
   let openNow = false;
-  let everOpened = false;
   let failedInARow = 0;
   let asking = false;
 
-  const refused = async () => {
+  const refused = async (reason) => {
     if (asking || !onRefused) return;
     asking = true;
-    const decision = await onRefused(everOpened);
+    const decision = await onRefused(reason);
     asking = false;
     if (!current()) return;
     if (decision === 'stop') {
@@ -77,7 +81,6 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
       setSyncStatus('disconnected');
       return;
     }
-    failedInARow = 0;
     if (!created.shouldConnect) created.connect();
   };
 
@@ -85,7 +88,6 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
     if (!current()) return;
     if (status === 'connected') {
       openNow = true;
-      everOpened = true;
       failedInARow = 0;
     }
     setSyncStatus(status === 'connected' ? 'connected' : 'disconnected');
@@ -97,10 +99,10 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
       return;
     }
     failedInARow += 1;
-    if (failedInARow >= REFUSED_AFTER_ATTEMPTS) refused();
+    if (failedInARow % REFUSED_AFTER_ATTEMPTS === 0) refused('failing');
   });
-  created.on('closed', () => {
-    if (current()) refused();
+  created.on('closed', ({ code }) => {
+    if (current()) refused(code === SESSION_ENDED_CODE ? 'ended' : 'closed');
   });
   publishAwarenessUser();
   return created;
@@ -112,29 +114,33 @@ function incompleteError({ username, password }) {
   return null;
 }
 
-async function logIn(mine, endpoints, credentials, fromRelogin) {
+async function logIn(mine, endpoints, credentials) {
   const answer = await requestSyncToken({ httpBase: endpoints.httpBase, ...credentials });
-  if (mine !== generation) return 'stop';
+  if (mine !== generation) return;
   if (!answer.ok) {
     setSyncError(answer.error);
-    if (fromRelogin && !answer.reachable) return 'retry';
     setSyncStatus('disconnected');
-    return 'stop';
+    return;
   }
   setSyncError(null);
   session = { httpBase: endpoints.httpBase, token: answer.token };
-  connectProvider(endpoints.wsUrl, { token: answer.token }, {
-    // A token refused before it ever worked is not tried again with a new login.
-    onRefused: (everOpened) => {
+  const created = connectProvider(endpoints.wsUrl, { token: answer.token }, {
+    // The socket alone tells nothing of why it fails: a new login says whether the account is still
+    // accepted. While it is, or while the server cannot be reached, the provider keeps trying.
+    onRefused: async () => {
       if (mine !== generation) return 'stop';
-      if (!everOpened && fromRelogin) {
-        setSyncError(CONNECTION_TEXT.refused);
-        return 'stop';
+      const again = await requestSyncToken({ httpBase: endpoints.httpBase, ...credentials });
+      if (mine !== generation) return 'stop';
+      if (again.ok) {
+        setSyncError(null);
+        session = { httpBase: endpoints.httpBase, token: again.token };
+        created.params = { token: again.token };
+        return 'retry';
       }
-      return logIn(mine, endpoints, credentials, true);
+      setSyncError(again.error);
+      return again.reachable ? 'stop' : 'retry';
     },
   });
-  return 'replaced';
 }
 
 /**
@@ -164,56 +170,61 @@ export async function applySyncSettings(settings) {
     return;
   }
   setSyncStatus('connecting');
-  await logIn(mine, normaliseServerUrl(url), credentials, false);
+  await logIn(mine, normaliseServerUrl(url), credentials);
 }
 
 /**
  * Connects to the page's own server with the page's session, once `ready` settles (a sign-out
- * before then cancels it). `renewSession()` resolves to "renewed", "signed-out" or "unreachable"
- * when the server refuses the socket.
+ * before then cancels it). When the socket keeps failing, `renewSession()` resolves to "renewed",
+ * "signed-out" or "unreachable"; only "signed-out", or the server's session-ended close, stops the
+ * connection, and then `onSignedOut()` runs.
  */
-export function connectSameOrigin({ renewSession, ready } = {}) {
+export function connectSameOrigin({ renewSession, ready, onSignedOut } = {}) {
   generation += 1;
   const mine = generation;
   sameOrigin = true;
   setSyncStatus('connecting');
-  const open = (fromRenewal) =>
+  const askServer = async () => {
+    if (!renewSession) return 'unreachable';
+    try {
+      return await renewSession();
+    } catch {
+      return 'unreachable';
+    }
+  };
+  const open = () =>
     connectProvider(sameOriginServerUrl(globalThis.location), {}, {
-      onRefused: async (everOpened) => {
+      onRefused: async (reason) => {
         if (mine !== generation) return 'stop';
-        if (!renewSession || (!everOpened && fromRenewal)) {
-          setSyncError(CONNECTION_TEXT.sessionEnded);
-          return 'stop';
-        }
-        let outcome;
-        try {
-          outcome = await renewSession();
-        } catch {
-          outcome = 'unreachable';
-        }
+        const outcome = reason === 'ended' ? 'signed-out' : await askServer();
         if (mine !== generation) return 'stop';
-        if (outcome === 'unreachable') return 'retry';
-        if (outcome !== 'renewed') {
-          setSyncError(CONNECTION_TEXT.sessionEnded);
-          return 'stop';
-        }
-        open(true);
-        return 'replaced';
+        if (outcome !== 'signed-out') return 'retry';
+        setSyncError(CONNECTION_TEXT.sessionEnded);
+        onSignedOut?.();
+        return 'stop';
       },
     });
   if (!ready) {
-    open(false);
+    open();
     return;
   }
   Promise.resolve(ready).then(
-    () => mine === generation && open(false),
-    () => mine === generation && open(false),
+    () => mine === generation && open(),
+    () => mine === generation && open(),
   );
 }
 
 /** Whether the page connected to its own server (its stored settings then no longer apply). */
 export function isSameOriginConnection() {
   return sameOrigin;
+}
+
+/**
+ * Resolves true once the server has acknowledged every change made on this device, asking it
+ * through the connection for up to `timeoutMs`; false when some may exist only here.
+ */
+export function deliverLocalChanges(timeoutMs) {
+  return delivery.whenDelivered(timeoutMs);
 }
 
 /** Ends the connection for good (sign-out); later answers of logins under way are dropped. */

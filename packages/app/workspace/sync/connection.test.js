@@ -3,7 +3,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import WebSocket from 'ws';
 import { startServer } from '../../../../scripts/server/server.js';
 import { setUserName } from '../identity.js';
-import { applySyncSettings, CONNECTION_TEXT, getSyncSession, stopSync } from './connection.js';
+import { startWebSocketGate } from '../../../../tests/e2e/support/websocket-gate.js';
+import { applySyncSettings, connectSameOrigin, CONNECTION_TEXT, getSyncSession, REFUSED_AFTER_ATTEMPTS, stopSync } from './connection.js';
 import { LOGIN_TEXT } from './login.js';
 import { getAwareness } from './presence.js';
 import { startSync } from './start.js';
@@ -165,4 +166,102 @@ describe('the connection through the local server', () => {
       await served.close();
     }
   });
+});
+
+describe('a WebSocket-only outage while HTTP still answers', () => {
+  const account = { username: 'ana', password: 'pw' };
+  // Two checks of the session in a row find it valid while the socket stays refused.
+  const TWO_CHECKS = 2 * REFUSED_AFTER_ATTEMPTS;
+  let served;
+  let gate;
+
+  beforeAll(async () => {
+    served = await startServer({ port: 0, account });
+    gate = await startWebSocketGate(`http://127.0.0.1:${served.port}`);
+  });
+  afterAll(async () => {
+    await gate.close();
+    await served.close();
+  });
+  afterEach(() => {
+    gate.pass();
+    gate.refused = 0;
+    vi.unstubAllGlobals();
+    vi.stubGlobal('WebSocket', WebSocket);
+  });
+
+  /** Signs a browser-like client in through the gate; resolves with its cookie and a session check. */
+  async function signedInPage() {
+    const response = await fetch(`${gate.url}/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(account),
+    });
+    const cookie = response.headers.get('set-cookie').split(';')[0];
+    vi.stubGlobal('location', { protocol: 'http:', host: new URL(gate.url).host });
+    vi.stubGlobal(
+      'WebSocket',
+      class extends WebSocket {
+        constructor(url, protocols) {
+          super(url, protocols, { headers: { Cookie: cookie } });
+        }
+      },
+    );
+    const renewSession = vi.fn(async () => {
+      const me = await (await fetch(`${gate.url}/auth/me`, { headers: { Cookie: cookie } })).json();
+      return me.authenticated ? 'renewed' : 'signed-out';
+    });
+    return { renewSession, cookie };
+  }
+
+  it('the desktop login keeps trying with its account and connects once sockets pass again', async () => {
+    await applySyncSettings(complete(gate.url));
+    await whenStatus('connected');
+    gate.refuse();
+    await vi.waitUntil(() => gate.refused >= TWO_CHECKS, { timeout: 20_000, interval: 20 });
+    gate.pass();
+    await whenStatus('connected');
+    expect(getSyncError()).toBe(null);
+  }, 30_000);
+
+  it('the desktop login keeps trying while the server cannot be reached, saying so, then connects', async () => {
+    await applySyncSettings(complete(gate.url));
+    await whenStatus('connected');
+    await served.close();
+    await vi.waitUntil(() => getSyncError() === LOGIN_TEXT.unreachable, { timeout: 20_000 });
+    served = await startServer({ port: served.port, account });
+    await whenStatus('connected');
+    expect(getSyncError()).toBe(null);
+  }, 30_000);
+
+  it('the page keeps trying while its session is valid, and connects once sockets pass again', async () => {
+    const { renewSession } = await signedInPage();
+    const onSignedOut = vi.fn();
+    connectSameOrigin({ renewSession, onSignedOut });
+    await whenStatus('connected');
+    gate.refuse();
+    await vi.waitUntil(() => gate.refused >= TWO_CHECKS, { timeout: 20_000, interval: 20 });
+    gate.pass();
+    await whenStatus('connected');
+    expect([getSyncError(), onSignedOut.mock.calls.length, renewSession.mock.calls.length >= 2]).toEqual([null, 0, true]);
+  }, 30_000);
+
+  it.each([
+    ['the server restarts and forgets the session', async () => {
+      await served.close();
+      served = await startServer({ port: served.port, account });
+    }, true],
+    ['the session ends on the server (its close code)', async (cookie) => {
+      const { csrf } = await (await fetch(`${gate.url}/auth/me`, { headers: { Cookie: cookie } })).json();
+      await fetch(`${gate.url}/auth/logout`, { method: 'POST', headers: { Cookie: cookie, 'X-CSRF-Token': csrf } });
+    }, false],
+  ])('says the session expired and stops only when the server says so: %s', async (_name, end, asks) => {
+    const { renewSession, cookie } = await signedInPage();
+    const onSignedOut = vi.fn();
+    connectSameOrigin({ renewSession, onSignedOut });
+    await whenStatus('connected');
+    await end(cookie);
+    await vi.waitUntil(() => onSignedOut.mock.calls.length > 0, { timeout: 10_000 });
+    expect([getSyncStatus(), getSyncError(), renewSession.mock.calls.length > 0]).toEqual(['disconnected', CONNECTION_TEXT.sessionEnded, asks]);
+  }, 30_000);
 });

@@ -30,7 +30,7 @@ export function startSync(secretsLoaded) {
  * stored records load. It waits for the frame that lists the loaded notes, since a new provider
  * encodes the whole state for the page's other tabs at once, a long task that would hold it back.
  */
-export function connectSameOriginWhenLoaded({ renewSession } = {}) {
+export function connectSameOriginWhenLoaded({ renewSession, onSignedOut } = {}) {
   const loaded = Promise.race([whenSynced, persistenceFailure]);
-  connectSameOrigin({ renewSession, ready: loaded.then(nextPaint) });
+  connectSameOrigin({ renewSession, onSignedOut, ready: loaded.then(nextPaint) });
 }
