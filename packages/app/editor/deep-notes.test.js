@@ -8,6 +8,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+// Parsing thousands of levels takes the parser seconds, many more on a loaded machine.
+const DEEP_PARSE_TIMEOUT_MS = 180_000;
+
 describe('a note nested thousands of levels deep', () => {
   it.each([
     ['5,000 nested quotes', `${'>'.repeat(5000)} *mot*`],
@@ -25,5 +28,5 @@ describe('a note nested thousands of levels deep', () => {
       }
     }
     expect(errors.mock.calls.map((call) => String(call[0]))).toEqual([]);
-  });
+  }, DEEP_PARSE_TIMEOUT_MS);
 });

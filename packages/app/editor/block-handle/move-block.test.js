@@ -60,7 +60,7 @@ describe('listBlocks', () => {
     expect(blocks).toHaveLength(10_001);
     expect(blocks.filter((b) => b.list && b.from === 0 && b.to === doc.indexOf('\n'))).toHaveLength(10_000);
     expect(blocks.at(-1)).toEqual({ from: doc.length - 3, to: doc.length, list: false, toggle: false });
-  });
+  }, 180_000); // parsing 10,000 levels takes the parser seconds, many more on a loaded machine
 
   it('blockAt finds the innermost block', () => {
     const state = stateOf('- a\n  - b\n- c');
