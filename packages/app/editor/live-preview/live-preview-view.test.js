@@ -29,6 +29,8 @@ afterEach(() => {
 });
 
 function clickBox(view, index = 0) {
+  // The parser works to a time budget: on a loaded machine it may not have reached the boxes yet.
+  forceParsing(view, view.state.doc.length, 60_000);
   const box = view.contentDOM.querySelectorAll('input.cm-lp-task')[index];
   const down = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
   box.dispatchEvent(down);
