@@ -1,34 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { EditorState } from '@codemirror/state';
-import { EditorView } from '@codemirror/view';
-import * as Y from 'yjs';
-import { noteEditorExtensions } from './note-editor-extensions.js';
+import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
 
-// jsdom lays nothing out; the editor's measuring only needs these to exist.
-Range.prototype.getClientRects ??= () => [];
-Range.prototype.getBoundingClientRect ??= () => new DOMRect();
-
-let views = [];
-afterEach(() => {
-  for (const view of views) view.destroy();
-  views = [];
-});
-
-/** An editor built with the note editor's own extensions, bound to a fresh shared text. */
-function boundEditor(content) {
-  const doc = new Y.Doc();
-  const ytext = doc.getText('note');
-  ytext.insert(0, content);
-  const undoManager = new Y.UndoManager(ytext);
-  const state = EditorState.create({
-    doc: ytext.toString(),
-    extensions: noteEditorExtensions({ ytext, awareness: null, undoManager, live: true, callbacks: () => ({}), bump: [] }),
-  });
-  const view = new EditorView({ state, parent: document.body.appendChild(document.createElement('div')) });
-  views.push(view);
-  return { view, ytext };
-}
+afterEach(destroyBoundEditors);
 
 /** Applies one change to the editor, as typed or deleted there, and to a plain copy of the text. */
 function edit(view, model, { from, to = from, insert = '' }) {

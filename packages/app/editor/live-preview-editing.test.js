@@ -1,0 +1,78 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
+import { ensureSyntaxTree } from '@codemirror/language';
+import { EditorSelection } from '@codemirror/state';
+import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
+import { toggleWrap } from './toggle-wrap.js';
+
+afterEach(destroyBoundEditors);
+
+/** A live-mode editor with the note editor's own extensions, holding `content` with the caret at its end. */
+function liveEditor(content) {
+  const { view } = boundEditor(content, content.length);
+  ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
+  return view;
+}
+
+/** Types `text` over the selection, as the keyboard does. */
+function type(view, text) {
+  view.dispatch(view.state.update(view.state.replaceSelection(text), { userEvent: 'input.type' }));
+}
+
+describe('the caret placed on a line whose syntax is hidden', () => {
+  // The positions are those the browser gives for the click or the key on the hidden line.
+  it.each([
+    ['a click right of a link', 'Voir [lien](https://exemple.fr)', 12, 'Voir [lien](https://exemple.fr) et encore'],
+    ['a click right of bold text', 'Un **gras**', 9, 'Un **gras** et encore'],
+    ['a click right of inline code', 'Code `x`', 7, 'Code `x` et encore'],
+    ['a click right of struck text', '~~barré~~', 7, '~~barré~~ et encore'],
+    ['a click between the hidden pieces of a link', 'Voir [lien](https://exemple.fr) fin', 30, 'Voir [lien](https://exemple.fr) et encore fin'],
+  ])('lands after the construct for %s', (_case, line, pos, typed) => {
+    const view = liveEditor(`${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.cursor(pos), userEvent: 'select.pointer' });
+    type(view, ' et encore');
+    expect(view.state.doc.line(1).text).toBe(typed);
+  });
+
+  it.each([
+    ['a link', '[lien](http://x.fr)', 7, '[lien](http://x.fr)X'],
+    ['an aliased wikilink', '[[Réunion|la réunion]]', 21, '[[Réunion|la réunion]]X'],
+    ['bold text', 'Un **gras**', 9, 'Un **gras**X'],
+  ])('lands at the line end when End follows a selection on %s', (_case, line, pos, typed) => {
+    const view = liveEditor(`${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.range(0, 2) });
+    view.dispatch({ selection: EditorSelection.cursor(pos), userEvent: 'select' });
+    type(view, 'X');
+    expect(view.state.doc.line(1).text).toBe(typed);
+  });
+
+  it('goes on after the bold, not inside it, when a word is made bold and End pressed', () => {
+    const view = liveEditor('un mot\n\nbas');
+    view.dispatch({ selection: EditorSelection.range(3, 6) });
+    toggleWrap(view, '**');
+    expect(view.state.doc.line(1).text).toBe('un **mot**');
+    // End on the hidden line: the browser gives the end of the visible word.
+    view.dispatch({ selection: EditorSelection.cursor(8), userEvent: 'select' });
+    type(view, ' puis');
+    view.dispatch(view.state.update(view.state.replaceSelection('\n'), { userEvent: 'input' }));
+    expect(view.state.doc.toString()).toBe('un **mot** puis\n\n\nbas');
+  });
+
+  it.each([
+    ['steps back over the closing markup of a link', 'Voir [lien](https://exemple.fr)', 0, 31, 30, 10],
+    ['steps forward over the closing markup of a wikilink', 'a [[Réunion|la réunion]] b', 0, 22, 23, 24],
+    ['steps back over the hidden target of a wikilink', '[[Réunion|la réunion]] b', 24, 10, 9, 0],
+  ])('keeps a selection moving by keys: it %s', (_case, line, anchor, from, to, expected) => {
+    const view = liveEditor(`${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.range(anchor, from) });
+    view.dispatch({ selection: EditorSelection.range(anchor, to), userEvent: 'select' });
+    expect(view.state.selection.main.head).toBe(expected);
+  });
+
+  it('leaves a line that shows its syntax alone', () => {
+    const view = liveEditor('Voir [lien](https://exemple.fr)\n\nbas');
+    view.dispatch({ selection: EditorSelection.cursor(2) });
+    view.dispatch({ selection: EditorSelection.cursor(12), userEvent: 'select.pointer' });
+    expect(view.state.selection.main.head).toBe(12);
+  });
+});
