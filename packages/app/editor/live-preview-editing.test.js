@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { CompletionContext } from '@codemirror/autocomplete';
 import { ensureSyntaxTree } from '@codemirror/language';
 import { EditorSelection } from '@codemirror/state';
 import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
+import { slashCompletions } from './slash-menu/slash-completions.js';
 import { toggleWrap } from './toggle-wrap.js';
 
 afterEach(destroyBoundEditors);
@@ -18,6 +20,8 @@ function liveEditor(content) {
 function type(view, text) {
   view.dispatch(view.state.update(view.state.replaceSelection(text), { userEvent: 'input.type' }));
 }
+
+const lineTexts = (view) => Array.from(view.contentDOM.querySelectorAll('.cm-line'), (line) => line.textContent);
 
 describe('the caret placed on a line whose syntax is hidden', () => {
   // The positions are those the browser gives for the click or the key on the hidden line.
@@ -74,5 +78,38 @@ describe('the caret placed on a line whose syntax is hidden', () => {
     view.dispatch({ selection: EditorSelection.cursor(2) });
     view.dispatch({ selection: EditorSelection.cursor(12), userEvent: 'select.pointer' });
     expect(view.state.selection.main.head).toBe(12);
+  });
+});
+
+/** Applies the slash command `label` typed at the end of the note. */
+function runSlashCommand(view, label) {
+  type(view, `/${label.toLowerCase()}`);
+  const result = slashCompletions(new CompletionContext(view.state, view.state.selection.main.head, false));
+  const option = result.options.find((o) => o.label === label);
+  option.apply(view, option, result.from, result.to);
+  ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
+}
+
+describe('a selection inside what the live preview draws in place of text', () => {
+  it('shows the source of an image whose placeholder is selected, and typing replaces it', () => {
+    const view = liveEditor('intro\n\n');
+    runSlashCommand(view, 'Image');
+    expect(view.contentDOM.querySelector('.cm-lp-image')).toBe(null);
+    expect(lineTexts(view)[2]).toBe('![description](chemin-ou-url)');
+    type(view, 'chat');
+    expect(view.state.doc.toString()).toBe('intro\n\n![chat](chemin-ou-url)');
+  });
+
+  it('shows the source of a table whose first heading is selected', () => {
+    const view = liveEditor('intro\n\n');
+    runSlashCommand(view, 'Tableau');
+    expect(view.contentDOM.querySelector('.cm-lp-table')).toBe(null);
+    expect(lineTexts(view).slice(2, 5)).toEqual(['| Colonne 1 | Colonne 2 |', '| --- | --- |', '|  |  |']);
+  });
+
+  it('keeps a table rendered under a selection that covers it whole', () => {
+    const view = liveEditor('avant\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\napres');
+    view.dispatch({ selection: EditorSelection.range(2, view.state.doc.length - 2) });
+    expect(view.contentDOM.querySelector('.cm-lp-table')).not.toBe(null);
   });
 });

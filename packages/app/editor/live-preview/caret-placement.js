@@ -4,7 +4,7 @@ import { EditorSelection, EditorState, Transaction } from '@codemirror/state';
 import { syntaxTree } from '@codemirror/language';
 import { EDITOR_WIKILINK_RE } from './link-and-tag-marks.js';
 import { livePreviewField } from './live-preview-field.js';
-import { cursorLines } from './cursor-lines.js';
+import { revealedLines } from './revealed-lines.js';
 
 /** Nodes whose first and last children are hidden marks around the text they show. */
 const MARKED_NODES = new Set(['Link', 'Emphasis', 'StrongEmphasis', 'Strikethrough', 'InlineCode', 'Subscript', 'Superscript']);
@@ -108,7 +108,7 @@ export const caretPlacement = EditorState.transactionFilter.of((tr) => {
   const preview = startState.field(livePreviewField, false);
   if (!preview) return tr;
   const { doc } = startState;
-  const revealed = cursorLines(startState);
+  const revealed = revealedLines(startState);
   const { atomic } = preview;
   const pointer = tr.isUserEvent('select.pointer');
   const before = startState.selection;
