@@ -39,15 +39,29 @@ describe('the caret placed on a line whose syntax is hidden', () => {
   });
 
   it.each([
-    ['a link', '[lien](http://x.fr)', 7, '[lien](http://x.fr)X'],
-    ['an aliased wikilink', '[[Réunion|la réunion]]', 21, '[[Réunion|la réunion]]X'],
-    ['bold text', 'Un **gras**', 9, 'Un **gras**X'],
-  ])('lands at the line end when End follows a selection on %s', (_case, line, pos, typed) => {
+    ['a link', '[lien](http://x.fr)', [0, 2], 7, '[lien](http://x.fr)X'],
+    ['an aliased wikilink', '[[Réunion|la réunion]]', [0, 2], 21, '[[Réunion|la réunion]]X'],
+    ['bold text', 'Un **gras**', [0, 2], 9, 'Un **gras**X'],
+    // The selection already reaches the line end; End then gives the end of the shown text.
+    ['a wikilink ending the line', 'étoile [[Projet jardin|le jardin]]', [5, 34], 32, 'étoile [[Projet jardin|le jardin]]X'],
+  ])('lands at the line end when End follows a selection on %s', (_case, line, [anchor, head], pos, typed) => {
     const view = liveEditor(`${line}\n\nbas`);
-    view.dispatch({ selection: EditorSelection.range(0, 2) });
+    view.dispatch({ selection: EditorSelection.range(anchor, head) });
     view.dispatch({ selection: EditorSelection.cursor(pos), userEvent: 'select' });
     type(view, 'X');
     expect(view.state.doc.line(1).text).toBe(typed);
+  });
+
+  it.each([
+    ['a heading', '## Titre', '## XTitre'],
+    ['a quote', '> cité', '> Xcité'],
+  ])('types into %s after Home on its line, not before its hidden marks', (_case, line, typed) => {
+    const view = liveEditor(`intro\n\n${line}\n\nbas`);
+    const start = view.state.doc.line(3).from;
+    view.dispatch({ selection: EditorSelection.range(view.state.doc.length, start + line.length - 1) });
+    view.dispatch({ selection: EditorSelection.cursor(start), userEvent: 'select' });
+    type(view, 'X');
+    expect(view.state.doc.line(3).text).toBe(typed);
   });
 
   it('goes on after the bold, not inside it, when a word is made bold and End pressed', () => {

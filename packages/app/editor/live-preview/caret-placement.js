@@ -74,6 +74,17 @@ function runAround(ranges, pos) {
   return runs.find((run) => run.from < pos && pos < run.to) ?? null;
 }
 
+/** The end of the heading or quote marks that open `line` (with the space after each), or its start. */
+function blockPrefixEnd(state, line) {
+  const tree = syntaxTree(state);
+  let end = line.from;
+  for (;;) {
+    const node = tree.resolveInner(end, 1);
+    if (node.from !== end || (node.name !== 'HeaderMark' && node.name !== 'QuoteMark')) return end;
+    end = node.to + (state.doc.sliceString(node.to, node.to + 1) === ' ' ? 1 : 0);
+  }
+}
+
 /**
  * The position for `pos`, a place on a hidden `line` given by a click (`pointer`) or a key moving
  * `forward` or back; `other` is the other end of a selection, or null for a caret.
@@ -81,7 +92,10 @@ function runAround(ranges, pos) {
 function placeOnHiddenLine(state, atomic, line, pos, { pointer, forward, other }) {
   const caret = other === null;
   const ranges = rangesOn(atomic, line);
-  if (caret && (pointer || forward) && pos < line.to && hiddenToEnd(ranges, line, pos)) return line.to;
+  if (caret && pos < line.to && hiddenToEnd(ranges, line, pos)) return line.to;
+  // Text typed at the start of a heading or a quote goes after its hidden marks, into it.
+  const prefixEnd = blockPrefixEnd(state, line);
+  if (pos < prefixEnd && (caret || pos > line.from)) return prefixEnd;
   let placed = pos;
   for (const c of constructsAround(state, line, pos)) {
     // A click keeps a selection's end by the text when its other end lies in that text.
