@@ -2,7 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
 import { closeTabAt, newNoteFromEmptyCard, selectView } from './support/frame.js';
-import { exportedMarkdown, focusEditorEnd, openNewNote } from './support/note-editor.js';
+import { exportedMarkdown, focusEditorEnd, openNewNote, pasteIntoEditor } from './support/note-editor.js';
 
 const NOTE = [
   '## Titre deux',
@@ -21,15 +21,6 @@ const NOTE = [
 ].join('\n');
 
 const CODE_NOTE = ['avant', '', '```js', 'const a = 1;', 'let bb = 2;', '```', '', 'après'].join('\n');
-
-/** Pastes plain text into the editor, as the clipboard would. */
-function pasteIntoEditor(page, text) {
-  return page.locator('.editor-host .cm-content').evaluate((content, pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
 
 /** The screen point before the character at `offset` of `text`, in the first text node under `locator` holding it. */
 function pointInText(locator, text, offset) {
