@@ -40,7 +40,7 @@ describe('the caret placed on a line whose syntax is hidden', () => {
 
   it.each([
     ['a link', '[lien](http://x.fr)', [0, 2], 7, '[lien](http://x.fr)X'],
-    ['an aliased wikilink', '[[Réunion|la réunion]]', [0, 2], 21, '[[Réunion|la réunion]]X'],
+    ['an aliased wikilink', '[[Réunion|la réunion]]', [10, 12], 21, '[[Réunion|la réunion]]X'],
     ['bold text', 'Un **gras**', [0, 2], 9, 'Un **gras**X'],
     // The selection already reaches the line end; End then gives the end of the shown text.
     ['a wikilink ending the line', 'étoile [[Projet jardin|le jardin]]', [5, 34], 32, 'étoile [[Projet jardin|le jardin]]X'],
@@ -119,6 +119,15 @@ describe('a selection inside what the live preview draws in place of text', () =
     runSlashCommand(view, 'Tableau');
     expect(view.contentDOM.querySelector('.cm-lp-table')).toBe(null);
     expect(lineTexts(view).slice(2, 5)).toEqual(['| Colonne 1 | Colonne 2 |', '| --- | --- |', '|  |  |']);
+  });
+
+  it.each([
+    ['inside the hidden address of a link', 'Voir [lien](https://exemple.fr)', 20, 27],
+    ['inside the hidden target of an aliased wikilink', 'Voir [[Réunion|la réunion]]', 7, 14],
+  ])('shows the source of a line where a selection found by search ends %s', (_case, line, from, to) => {
+    const view = liveEditor(`${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.range(from, to), userEvent: 'select.search' });
+    expect(lineTexts(view)[0]).toBe(line);
   });
 
   it('keeps a table rendered under a selection that covers it whole', () => {

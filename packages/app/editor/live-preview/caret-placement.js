@@ -1,48 +1,9 @@
 // Where a click or a key puts the caret on a line whose syntax the live preview hides: at the
 // edges of what the user sees, never between the hidden pieces of a link, a wikilink or a mark.
 import { EditorSelection, EditorState, Transaction } from '@codemirror/state';
-import { syntaxTree } from '@codemirror/language';
-import { EDITOR_WIKILINK_RE } from './link-and-tag-marks.js';
 import { livePreviewField } from './live-preview-field.js';
+import { blockPrefixEnd, constructsAround } from './markup-zones.js';
 import { revealedLines } from './revealed-lines.js';
-
-/** Nodes whose first and last children are hidden marks around the text they show. */
-const MARKED_NODES = new Set(['Link', 'Emphasis', 'StrongEmphasis', 'Strikethrough', 'InlineCode', 'Subscript', 'Superscript']);
-/** How far from a position wikilinks around it are looked for. */
-const WIKILINK_REACH = 1000;
-const WIKILINK_SCAN = new RegExp(EDITOR_WIKILINK_RE);
-
-/**
- * The constructs around `pos` as {from, to, textFrom, textTo}: the whole construct and the text it
- * shows, innermost first.
- */
-function constructsAround(state, line, pos) {
-  const found = [];
-  syntaxTree(state).iterate({
-    from: pos,
-    to: pos,
-    enter(node) {
-      if (!MARKED_NODES.has(node.name)) return undefined;
-      const first = node.node.firstChild;
-      const last = node.node.lastChild;
-      if (!first || !last || first === last) return undefined;
-      // A link shows the text between "[" and "]", whatever follows it.
-      const closing = node.name === 'Link' ? node.node.getChildren('LinkMark')[1] : last;
-      if (closing) found.push({ from: node.from, to: node.to, textFrom: first.to, textTo: closing.from });
-      return undefined;
-    },
-  });
-  const base = Math.max(line.from, pos - WIKILINK_REACH);
-  const text = state.doc.sliceString(base, Math.min(line.to, pos + WIKILINK_REACH));
-  for (const match of text.matchAll(WIKILINK_SCAN)) {
-    const from = base + match.index;
-    const to = from + match[0].length;
-    if (from >= pos || to <= pos) continue;
-    const textFrom = match[2] === undefined ? from + 2 : from + 3 + match[1].length;
-    found.push({ from, to, textFrom, textTo: to - 2 });
-  }
-  return found.sort((a, b) => a.to - a.from - (b.to - b.from));
-}
 
 /** The replaced ranges that stay within `line`, in order, each with whether it hides text without a widget. */
 function rangesOn(atomic, line) {
@@ -72,17 +33,6 @@ function runAround(ranges, pos) {
     else runs.push({ from, to });
   }
   return runs.find((run) => run.from < pos && pos < run.to) ?? null;
-}
-
-/** The end of the heading or quote marks that open `line` (with the space after each), or its start. */
-function blockPrefixEnd(state, line) {
-  const tree = syntaxTree(state);
-  let end = line.from;
-  for (;;) {
-    const node = tree.resolveInner(end, 1);
-    if (node.from !== end || (node.name !== 'HeaderMark' && node.name !== 'QuoteMark')) return end;
-    end = node.to + (state.doc.sliceString(node.to, node.to + 1) === ' ' ? 1 : 0);
-  }
 }
 
 /**

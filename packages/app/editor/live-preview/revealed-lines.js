@@ -1,6 +1,8 @@
 // The lines whose raw syntax the live preview shows: those holding a caret, and those where a
-// selection ends inside something drawn in place of its text (an image, a rule, a table or code).
+// selection ends inside something drawn in place of its text (an image, a rule, a table or code)
+// or inside hidden markup.
 import { syntaxTree } from '@codemirror/language';
+import { insideHiddenMarkup } from './markup-zones.js';
 import { blockEnd } from './syntax-decorations.js';
 
 /** The range that the preview draws over for node `node`, or null when it draws nothing over it. */
@@ -39,14 +41,14 @@ function insideDrawn(state, pos) {
 
 /**
  * The positions that reveal their line: every caret, and each end of a selection that lies
- * inside an image, a rule, a table or a fence (which then show their text, so that typing
- * replaces the selection where it is drawn).
+ * inside an image, a rule, a table, a fence or hidden markup (which then show their text, so
+ * that typing replaces the selection where it is drawn).
  */
 export function revealingPositions(state) {
   const positions = [];
   for (const range of state.selection.ranges) {
     if (range.empty) positions.push(range.head);
-    else for (const pos of [range.from, range.to]) if (insideDrawn(state, pos)) positions.push(pos);
+    else for (const pos of [range.from, range.to]) if (insideDrawn(state, pos) || insideHiddenMarkup(state, pos)) positions.push(pos);
   }
   return positions;
 }
