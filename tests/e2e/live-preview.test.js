@@ -2,7 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
 import { closeTabAt, newNoteFromEmptyCard, selectView } from './support/frame.js';
-import { exportedMarkdown } from './support/note-editor.js';
+import { exportedMarkdown, focusEditorEnd, openNewNote, pasteIntoEditor } from './support/note-editor.js';
 
 const NOTE = [
   '## Titre deux',
@@ -21,15 +21,6 @@ const NOTE = [
 ].join('\n');
 
 const CODE_NOTE = ['avant', '', '```js', 'const a = 1;', 'let bb = 2;', '```', '', 'après'].join('\n');
-
-/** Pastes plain text into the editor, as the clipboard would. */
-function pasteIntoEditor(page, text) {
-  return page.locator('.editor-host .cm-content').evaluate((content, pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
 
 /** The screen point before the character at `offset` of `text`, in the first text node under `locator` holding it. */
 function pointInText(locator, text, offset) {
@@ -61,6 +52,27 @@ function caretDrawnAt(page, point) {
 }
 
 const lineTexts = (page) => page.locator('.editor-host .cm-content > .cm-line').allTextContents();
+
+// The completion menu ignores Enter for this long after it changed, against accidental picks.
+const COMPLETION_INTERACTION_DELAY_MS = 75;
+
+/** A new note holding `text` in live mode, with the caret on its last line. */
+async function noteHolding(browser, text) {
+  const app = await browser.openApp();
+  const { page } = app;
+  await openNewNote(page, 'Saisie');
+  await page.locator('.editor-host .cm-content').click();
+  await pasteIntoEditor(page, text);
+  await page.locator('.editor-host .cm-line', { hasText: text.split('\n').at(-1) }).waitFor();
+  return app;
+}
+
+/** Clicks the empty space right of the text of the editor line holding `visible`. */
+async function clickRightOfLine(page, visible) {
+  const line = page.locator('.editor-host .cm-content > .cm-line', { hasText: visible });
+  const box = await line.boundingBox();
+  await page.mouse.click(box.x + box.width - 10, box.y + box.height / 2);
+}
 
 describe('live preview', { concurrency: true }, () => {
   let browser;
@@ -172,6 +184,82 @@ describe('live preview', { concurrency: true }, () => {
     await page.keyboard.press('Home');
     await caretDrawnAt(page, await pointInText(page.locator('.cm-line.cm-codeblock-first'), '```', 0));
     assert.equal(await exportedMarkdown(page), CODE_NOTE.replace('let bb', 'let bZb'));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('types after a construct when the empty space right of its line is clicked', async () => {
+    const lines = ['Voir [lien](https://exemple.fr)', 'Un **gras**', 'Code `x`', '~~barré~~'];
+    const app = await noteHolding(browser, [...lines, 'bas'].join('\n\n'));
+    const { page } = app;
+    const shown = ['Voir lien', 'Un gras', 'Code x', 'barré'];
+    for (const visible of shown) {
+      // The caret on the last line: the others hide their syntax.
+      await clickRightOfLine(page, 'bas');
+      await page.locator('.editor-host .cm-line', { hasText: new RegExp(`^${visible}$`) }).waitFor();
+      await clickRightOfLine(page, visible);
+      await page.keyboard.type(' et encore');
+    }
+    assert.equal(await exportedMarkdown(page), [...lines.map((line) => `${line} et encore`), 'bas'].join('\n\n'));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('types after a construct when End follows a selection on its line', async () => {
+    const lines = ['[lien](http://x.fr)', '[[Réunion|la réunion]]'];
+    const app = await noteHolding(browser, [...lines, 'bas'].join('\n\n'));
+    const { page } = app;
+    // The keyboard reaches each line: a click on a link follows it.
+    for (const up of [4, 2]) {
+      await page.keyboard.press('Control+End');
+      for (let i = 0; i < up; i += 1) await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('Home');
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('End');
+      await page.keyboard.type('X');
+    }
+    assert.equal(await exportedMarkdown(page), [...lines.map((line) => `${line}X`), 'bas'].join('\n\n'));
+    await app.close();
+  });
+
+  it('goes on after the bold when a word is made bold, then End, typing and Enter', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await openNewNote(page, 'Gras');
+    await focusEditorEnd(page);
+    await page.keyboard.type('un mot');
+    await page.keyboard.press('Control+Shift+ArrowLeft');
+    await page.keyboard.press('Control+b');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' puis');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('suite');
+    assert.equal(await exportedMarkdown(page), 'un **mot** puis\nsuite');
+    await app.close();
+  });
+
+  it('types over the placeholder that the Image and Tableau commands select', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await openNewNote(page, 'Commandes');
+    await focusEditorEnd(page);
+    for (const [query, typed] of [['image', 'chat'], ['tableau', 'MOT']]) {
+      if (query === 'tableau') {
+        await page.keyboard.press('End');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
+      }
+      await page.keyboard.type(`/${query}`);
+      await page.locator('.cm-tooltip-autocomplete li[aria-selected="true"]').waitFor();
+      await page.waitForTimeout(COMPLETION_INTERACTION_DELAY_MS * 2);
+      await page.keyboard.press('Enter');
+      await page.keyboard.type(typed);
+    }
+    assert.equal(
+      await exportedMarkdown(page),
+      '![chat](chemin-ou-url)\n\n| MOT | Colonne 2 |\n| --- | --- |\n|  |  |\n',
+    );
     assert.deepEqual(app.errors, []);
     await app.close();
   });

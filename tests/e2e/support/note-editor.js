@@ -17,6 +17,15 @@ export async function focusEditorEnd(page) {
   await page.keyboard.press('Control+End');
 }
 
+/** Pastes plain text into the editor, as the clipboard would. */
+export function pasteIntoEditor(page, text) {
+  return page.locator('.editor-host .cm-content').evaluate((content, pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
 /** The open note's Markdown, as "Exporter en .md" downloads it. */
 export async function exportedMarkdown(page) {
   await page.getByRole('button', { name: "Plus d'actions" }).click();

@@ -1,7 +1,7 @@
 // One full build of the live preview's decorations from an editor state.
 import { RangeSet } from '@codemirror/state';
 import { Decoration } from '@codemirror/view';
-import { cursorLines } from './cursor-lines.js';
+import { revealedLines } from './revealed-lines.js';
 import { frontMatterEnd } from './front-matter-end.js';
 import { PreviewCollector } from './preview-collector.js';
 import { collectRegion } from './region-decorations.js';
@@ -77,7 +77,7 @@ export function assemblePreview(parts) {
  * ranges that the caret moves over as single units.
  */
 export function buildLivePreview(state) {
-  const caretLines = cursorLines(state);
+  const caretLines = revealedLines(state);
   const bodyStart = frontMatterEnd(state);
   const toggles = buildToggles(state, togglePairsOf(state, bodyStart), caretLines);
   const from = bodyFrom(state, bodyStart);

@@ -1,6 +1,6 @@
 // The runs of lines whose live-preview decorations a transaction may change.
 import { syntaxTree } from '@codemirror/language';
-import { cursorLines } from './cursor-lines.js';
+import { revealedLines, revealingPositions } from './revealed-lines.js';
 import { changedInParagraph } from './paragraph-changes.js';
 
 /** Lines at least this long are decorated again around the change only, not whole. */
@@ -111,9 +111,7 @@ function reparsedRun(tr, oldTree, newTree, span) {
 function caretLineSpans(tr, caretLines, spans) {
   const { doc } = tr.state;
   const before = new Set();
-  for (const range of tr.startState.selection.ranges) {
-    if (range.empty) before.add(doc.lineAt(tr.changes.mapPos(range.head)).number);
-  }
+  for (const pos of revealingPositions(tr.startState)) before.add(doc.lineAt(tr.changes.mapPos(pos)).number);
   for (const n of before) if (!caretLines.has(n)) spans.push(doc.line(n));
   for (const n of caretLines) if (!before.has(n)) spans.push(doc.line(n));
 }
@@ -158,10 +156,10 @@ export function changedRegions(tr, { caretLines, oldFolds, newFolds, parsedFrom,
   return merged;
 }
 
-/** Whether the caret lines of the new state differ from those of the old one. */
+/** Whether the lines that the new state reveals differ from those that the old one revealed. */
 export function caretLinesChanged(tr) {
-  const before = cursorLines(tr.startState);
-  const after = cursorLines(tr.state);
+  const before = revealedLines(tr.startState);
+  const after = revealedLines(tr.state);
   if (before.size !== after.size) return true;
   for (const n of before) if (!after.has(n)) return true;
   return false;

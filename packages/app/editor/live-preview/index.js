@@ -4,6 +4,7 @@
 // TOGGLE_HEAD_RE, EDITOR_WIKILINK_RE, EDITOR_TAG_RE, HIDDEN_MARK_NODES, selectedBlockMarker,
 // HorizontalRuleWidget, ImageWidget, BulletWidget, TaskCheckboxWidget, RenderedBlockWidget,
 // ToggleChevronWidget.
+import { caretPlacement } from './caret-placement.js';
 import { livePreviewField } from './live-preview-field.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
 import { searchOpensToggles } from './search-opens-toggles.js';
@@ -28,11 +29,13 @@ export { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
 /**
  * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code
- * land in the code, and a search match in a closed toggle opens it.
+ * land in the code, a search match in a closed toggle opens it, and clicks and keys never leave the
+ * caret inside hidden markup.
  */
 export const livePreview = [
   toggleOpenState,
   livePreviewField,
+  caretPlacement,
   selectedBlockMarker,
   renderedCodeClicks,
   searchOpensToggles,

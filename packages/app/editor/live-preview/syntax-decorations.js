@@ -27,7 +27,7 @@ const HORIZONTAL_RULE = new HorizontalRuleWidget();
 const BULLET = new BulletWidget();
 
 /** The end of a block whose node ends at `end`: the end of that line, or of the previous one at a line start. */
-function blockEnd(doc, end) {
+export function blockEnd(doc, end) {
   const line = doc.lineAt(end);
   return end === line.from && end > 0 ? end - 1 : line.to;
 }

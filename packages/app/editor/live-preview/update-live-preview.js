@@ -2,7 +2,7 @@
 import { syntaxTree } from '@codemirror/language';
 import { assemblePreview, bodyFrom, buildLivePreview, buildToggles, togglePairsOf } from './build-live-preview.js';
 import { changedRegions, caretLinesChanged } from './changed-regions.js';
-import { cursorLines } from './cursor-lines.js';
+import { revealedLines } from './revealed-lines.js';
 import { frontMatterEnd } from './front-matter-end.js';
 import { collectRegion } from './region-decorations.js';
 import { flipToggle, openToggle } from './toggle-open-state.js';
@@ -84,7 +84,7 @@ export function updateLivePreview(preview, tr) {
   const frontMatterMoved = bodyStart !== (preview.bodyStart === 0 ? 0 : tr.changes.mapPos(preview.bodyStart));
   if (first < 0 || frontMatterMoved) return buildLivePreview(state);
 
-  const caretLines = cursorLines(state);
+  const caretLines = revealedLines(state);
   const moved = mapTogglePairs(preview.toggles.pairs, tr);
   const pairs = moved ?? togglePairsOf(state, bodyStart);
   const toggles = nextToggles(preview.toggles, tr, { state, pairs, moved: moved !== null, caretLines });
