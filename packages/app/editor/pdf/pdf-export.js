@@ -132,7 +132,8 @@ function buildContainer(title, html, className, withTitle) {
 
 /**
  * The PDF of the HTML, with `truncated` when the page cap left the end out. The raster is made in
- * bands of at most 16000 rows, so a long document never meets the browser's canvas limit.
+ * bands of at most 16000 rows, so a long document never meets the browser's canvas limit, and of
+ * at most 8 pages, the page answering between them.
  */
 export async function renderPdfDocument(title, html, className = 'markdown-body', withTitle = false) {
   // The libraries load while the document is laid out and its images arrive.
