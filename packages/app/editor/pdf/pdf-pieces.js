@@ -73,8 +73,8 @@ function pieceNodes(document, pieces, length) {
 }
 
 /**
- * Cuts the long text nodes under `root` into pieces; the layout stays the same. Resolves with the
- * pieces that hold no blank, which `cutAtLineEnds` takes once the document is laid out.
+ * Cuts the long text nodes under `root` into pieces; the layout stays the same. Returns the pieces
+ * that hold no blank, for `cutAtLineEnds` once the document is laid out.
  */
 export function splitLongText(root) {
   const document = root.ownerDocument;
