@@ -3,13 +3,14 @@
 // ordinary words exported in the same run (the reference), and a short word as a floor. For each:
 // the time from the click to the downloaded file and the page's longest answer to a trivial script
 // call probed from outside while the export runs (the longest time the page did not answer).
-// Run from the repository root: node bench/pdf-long.js [characters]
+// Run from the repository root: node bench/pdf-long.js [characters] [note,board,timeline]
 import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { selectView } from '../tests/e2e/support/frame.js';
 import { foreignBoardScript, rawArray, rawMap } from '../tests/e2e/support/kanban.js';
 import { importNotes, openWithPalette } from '../tests/e2e/support/notes.js';
 
 const LENGTH = Number(process.argv[2]) || 200_000;
+const ONLY = process.argv[3]?.split(',');
 const TIMEOUT_MS = 180_000;
 const WORDS = ['projet', 'de', 'la', 'réunion', 'semaine', 'prochaine', 'avec', 'une', 'liste', 'des', 'tâches', 'à', 'faire', 'et', 'le', 'calendrier'];
 
@@ -26,11 +27,13 @@ const TEXTS = { 'one word': () => 'W'.repeat(LENGTH), 'ordinary words': () => wo
 async function timedExport(page, start) {
   let done = false;
   let longest = 0;
-  const probe = (async () => {
+  let sent = null;
+  (async () => {
     while (!done) {
-      const sent = Date.now();
+      sent = Date.now();
       await page.evaluate(() => 1).catch(() => {});
       longest = Math.max(longest, Date.now() - sent);
+      sent = null;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   })();
@@ -44,7 +47,8 @@ async function timedExport(page, start) {
     // No download within the time: reported as such.
   }
   done = true;
-  await probe;
+  // A probe still unanswered counts for as long as it has waited.
+  if (sent !== null) longest = Math.max(longest, Date.now() - sent);
   return { seconds, longest };
 }
 
@@ -88,6 +92,7 @@ const browser = await launchBrowser();
 try {
   console.log(`${LENGTH.toLocaleString('en')} characters`);
   for (const [where, open] of Object.entries(CASES)) {
+    if (ONLY && !ONLY.includes(where)) continue;
     const figures = {};
     for (const [kind, text] of Object.entries(TEXTS)) {
       const { app, start } = await open(browser, text());
