@@ -177,6 +177,7 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
     for (const band of rasterBands(slices, scale)) {
       // The page answers between bands.
       await nextTask();
+      // Parts wholly outside the band are hidden in the copy: still laid out, not painted.
       const outside = partsOutside(parts, band.top, band.bottom);
       const onclone = (copy) => {
         const copied = copy.querySelector('.pdf-doc');
