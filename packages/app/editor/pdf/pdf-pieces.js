@@ -91,9 +91,11 @@ export function splitLongText(root) {
   return runs;
 }
 
-/** The offsets where a laid-out text node's lines begin after its first, found by halving. */
-export function lineStarts(node) {
-  const range = node.ownerDocument.createRange();
+/**
+ * The offsets where a laid-out text node's lines begin after its first, found by halving, measured
+ * with `range` (one range for all: each live range is updated on every later change of the text).
+ */
+export function lineStarts(node, range = node.ownerDocument.createRange()) {
   const topAt = (offset) => {
     range.setStart(node, offset);
     range.setEnd(node, offset + 1);
@@ -121,15 +123,19 @@ export function lineStarts(node) {
  * line rather than letter by letter. Pauses between batches, so that the page keeps answering.
  */
 export async function cutAtLineEnds(nodes, pause) {
+  const range = nodes[0]?.ownerDocument.createRange();
   // Every node is measured before any is cut, so that one layout serves them all.
   const cuts = [];
   for (let i = 0; i < nodes.length; i += LINE_CUT_BATCH) {
     if (i > 0) await pause();
-    for (const node of nodes.slice(i, i + LINE_CUT_BATCH)) cuts.push(node.isConnected ? lineStarts(node) : []);
+    for (const node of nodes.slice(i, i + LINE_CUT_BATCH)) cuts.push(node.isConnected ? lineStarts(node, range) : []);
   }
-  nodes.forEach((node, index) => {
-    for (const offset of cuts[index].reverse()) node.splitText(offset);
-  });
+  for (let i = 0; i < nodes.length; i += LINE_CUT_BATCH) {
+    await pause();
+    for (let index = i; index < Math.min(nodes.length, i + LINE_CUT_BATCH); index += 1) {
+      for (const offset of cuts[index].reverse()) nodes[index].splitText(offset);
+    }
+  }
 }
 
 /**
