@@ -10,7 +10,8 @@ import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { missingTools, openProgram, startDesktop, stopDesktop } from '../tests/e2e/support/desktop-session.js';
 
 const SIZE = Math.round((Number(process.argv[2]) || 2) * 1024 * 1024);
-const WORDS = ['projet', 'de', 'la', 'réunion', 'semaine', 'prochaine', 'avec', 'une', 'liste', 'des', 'tâches', 'faire'];
+// ASCII, so that characters and bytes agree: the program takes files of at most 16 MiB.
+const WORDS = ['projet', 'de', 'la', 'reunion', 'semaine', 'prochaine', 'avec', 'une', 'liste', 'des', 'taches', 'faire'];
 
 /** Ordinary paragraphs of words, `size` characters. */
 function words(size) {
@@ -30,6 +31,7 @@ const TEXTS = { 'one word': () => 'W'.repeat(SIZE), 'ordinary words': () => word
 const GAP_MONITOR = `window.__gap = { last: performance.now(), longest: 0 };
   setInterval(() => { const now = performance.now(); window.__gap.longest = Math.max(window.__gap.longest, now - window.__gap.last); window.__gap.last = now; }, 10);`;
 const RESET_GAP = 'window.__gap.longest = 0; window.__gap.last = performance.now(); return performance.now();';
+const CLOSE = `document.querySelector('.opened-file-viewer button[aria-label="Fermer l\\'aperçu"]').click(); return 1;`;
 const STATE = `const body = document.querySelector('.opened-file-viewer .opened-file-body');
   return { now: performance.now(), shown: Boolean(body && body.firstChild), done: Boolean(body && body.firstChild && !body.hasAttribute('aria-busy')), gap: window.__gap.longest };`;
 
@@ -69,16 +71,27 @@ async function inDesktop() {
   try {
     run.app = await openProgram(run.driver);
     await run.app.execute(GAP_MONITOR);
-    const figures = {};
-    for (const [kind, text] of Object.entries(TEXTS)) {
-      const file = join(run.home.home, `${kind.replace(' ', '-')}.md`);
-      writeFileSync(file, text());
+    const show = async (name, text) => {
+      const file = join(run.home.home, name);
+      writeFileSync(file, text);
       const started = await run.app.execute(RESET_GAP);
       const launched = await run.driver.launch([file], { HOME: run.home.home, XDG_RUNTIME_DIR: run.home.runtime });
       if (launched.code !== 0) throw new Error(launched.stderr);
-      figures[kind] = await follow(() => run.app.execute(STATE), started);
-      await run.app.execute("document.querySelector('.opened-file-viewer button[aria-label=\"Fermer l\\'aperçu\"]').click(); return 1;");
+      const shown = await follow(() => run.app.execute(STATE), started);
+      await run.app.execute(CLOSE);
+      return shown;
+    };
+    // A small file first, until the page listens for files: one handed over before is not shown.
+    const small = join(run.home.home, 'petit.md');
+    writeFileSync(small, '# Petit\n');
+    const PREVIEW_SHOWN = "return Boolean(document.querySelector('.opened-file-viewer'));";
+    while (!(await run.app.execute(PREVIEW_SHOWN))) {
+      await run.driver.launch([small], { HOME: run.home.home, XDG_RUNTIME_DIR: run.home.runtime });
+      await run.app.waitFor(() => run.app.execute(PREVIEW_SHOWN), 'the small file', 2000).catch(() => {});
     }
+    await run.app.execute(CLOSE);
+    const figures = {};
+    for (const [kind, text] of Object.entries(TEXTS)) figures[kind] = await show(`${kind.replace(' ', '-')}.md`, text());
     return figures;
   } finally {
     await stopDesktop(run);
