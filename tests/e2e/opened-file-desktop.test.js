@@ -51,4 +51,21 @@ describe('opened-file preview in the desktop program', { skip: missing ?? false 
     await app.click(close);
     await app.waitFor(async () => (await app.execute(PREVIEW)) === null, 'the preview to close');
   });
+
+  test('a file of one long word named by a later launch shows whole, wrapped within its column', async () => {
+    app ??= await openProgram(driver);
+    const length = 512 * 1024;
+    const file = join(home.home, 'mot.md');
+    writeFileSync(file, 'W'.repeat(length));
+    const launched = await driver.launch([file], { HOME: home.home, XDG_RUNTIME_DIR: home.runtime });
+    assert.equal(launched.code, 0, launched.stderr);
+    const SHOWN = `const body = document.querySelector('.opened-file-viewer[aria-label="Aperçu de mot.md"] .opened-file-body');
+      const texts = () => { const walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT); let longest = 0; for (let node = walker.nextNode(); node; node = walker.nextNode()) longest = Math.max(longest, node.data.length); return longest; };
+      return body && !body.hasAttribute('aria-busy') && { text: body.textContent.replace(/\\s/g, '').length, longestText: texts(), scrollWidth: body.scrollWidth, clientWidth: body.clientWidth };`;
+    const shown = await app.waitFor(() => app.execute(SHOWN), 'the preview of mot.md', 120_000);
+    assert.equal(shown.text, length);
+    assert.ok(shown.scrollWidth <= shown.clientWidth, `the word wraps within the column (${shown.scrollWidth} > ${shown.clientWidth})`);
+    // Laid out a block at a time: no text node holds more than 16 KiB.
+    assert.ok(shown.longestText <= 16 * 1024, `longest text ${shown.longestText}`);
+  });
 });

@@ -50,6 +50,32 @@ describe('the opened-file preview', { concurrency: true }, () => {
     await app.close();
   });
 
+  it('wraps a file of one long word within its column and shows all of it', async () => {
+    // One word, then a paragraph of words: the word far longer than a block laid out in one go.
+    const word = 'W'.repeat(100_000);
+    const file = { name: 'mot.md', path: '/tmp/mot.md', content: `${word}\n\nEt puis une phrase.\n` };
+    const app = await browser.openApp({ desktop: true, bridge: { commands: { take_opened_file: () => file } } });
+    const { page } = app;
+    const body = page.locator('.opened-file-viewer .opened-file-body');
+    await body.waitFor();
+    await page.waitForFunction(() => !document.querySelector('.opened-file-body').hasAttribute('aria-busy'));
+    const shown = await body.evaluate((element) => ({
+      text: element.textContent,
+      scrollWidth: element.scrollWidth,
+      clientWidth: element.clientWidth,
+      widest: Math.max(...[...element.querySelectorAll('p, p *')].map((child) => child.getBoundingClientRect().right)),
+      right: element.getBoundingClientRect().right,
+      longestText: Math.max(...[...element.querySelectorAll('*')].flatMap((child) => [...child.childNodes].filter((node) => node.nodeType === 3).map((node) => node.data.length))),
+    }));
+    assert.ok(shown.text.replace(/\s/g, '') === `${word}Etpuisunephrase.`, 'all of the file is shown');
+    assert.ok(shown.scrollWidth <= shown.clientWidth, `the word wraps within the column (${shown.scrollWidth} > ${shown.clientWidth})`);
+    assert.ok(shown.widest <= shown.right, 'no line runs past the column');
+    // Laid out a block at a time: no text node holds more than 16 KiB.
+    assert.ok(shown.longestText <= 16 * 1024, `longest text ${shown.longestText}`);
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('in a plain web page never calls the desktop program and shows nothing', async () => {
     const app = await browser.openApp();
     assert.equal(await app.page.locator('.opened-file-viewer').count(), 0);

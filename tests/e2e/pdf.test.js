@@ -2,6 +2,8 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { launchBrowser } from './support/browser.js';
+import { selectView } from './support/frame.js';
+import { cardRecord, foreignBoardScript, rawArray, rawMap } from './support/kanban.js';
 import { importNotes, openWithPalette } from './support/notes.js';
 import { downloadPdf, pageShades, pdfInfo, removeDownloads } from './support/pdf-check.js';
 
@@ -80,6 +82,41 @@ function recordColours(page) {
   });
 }
 
+/**
+ * Records the off-screen document as the rasteriser first copies it (its width, the longest text
+ * node, the nodes without blanks that still run over more than one line, whether each card keeps
+ * to its column), and the order of the rasteriser's copies and of the page's own tasks: a task
+ * queued as a copy is made.
+ */
+function recordPieces(page) {
+  return page.evaluate(() => {
+    window.__pdfPieces = { sequence: [] };
+    const inspect = (doc) => {
+      const walker = document.createTreeWalker(doc, NodeFilter.SHOW_TEXT);
+      let longest = 0;
+      let overLines = 0;
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        longest = Math.max(longest, node.data.length);
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        if (!/\s/.test(node.data) && range.getClientRects().length > 1) overLines += 1;
+      }
+      const cards = [...doc.querySelectorAll('.print-card')].filter((card) => card.scrollWidth > card.clientWidth).length;
+      return { width: doc.getBoundingClientRect().width, scrollWidth: doc.scrollWidth, longest, overLines, cardsOverflowing: cards };
+    };
+    const observer = new MutationObserver((records) => {
+      if (!records.some((record) => [...record.addedNodes].some((node) => node.tagName === 'IFRAME'))) return;
+      const doc = document.querySelector('.pdf-doc');
+      if (!doc) return;
+      const record = window.__pdfPieces;
+      record.sequence.push('copy');
+      setTimeout(() => record.sequence.push('task'), 0);
+      record.first ??= inspect(doc);
+    });
+    observer.observe(document.body, { childList: true });
+  });
+}
+
 describe('PDF export', { concurrency: true }, () => {
   let browser;
   let stalled;
@@ -149,6 +186,57 @@ describe('PDF export', { concurrency: true }, () => {
     assert.deepEqual(blank, [], 'no page is blank');
     assert.equal(await page.getByRole('alertdialog').count(), 0);
     console.log(`# ${info.pages} pages exported in ${seconds.toFixed(1)} s`);
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('exports a note of one long word wrapped within the page, in short pieces, answering between bands', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    // About ten pages of one word, then a paragraph of words.
+    await importNotes(page, { 'Mot.md': `${'W'.repeat(15_000)}\n\nEt puis une phrase ordinaire.` });
+    await openWithPalette(page, 'Mot');
+    await recordPieces(page);
+    const { file } = await downloadPdf(page, () => runCommand(page, 'Exporter la note courante en PDF'));
+    const { first, sequence } = await page.evaluate(() => window.__pdfPieces);
+    assert.equal(first.width, 606);
+    assert.ok(first.scrollWidth <= 606, `the word wraps within the page (${first.scrollWidth} px)`);
+    assert.ok(first.longest <= 64, `no text node longer than 64 characters (${first.longest})`);
+    assert.equal(first.overLines, 0, 'each piece of the word lies on one line');
+    const copies = sequence.filter((step) => step === 'copy').length;
+    assert.ok(copies >= 2, `${copies} bands`);
+    for (let i = 0; i < sequence.length; i += 1) {
+      if (sequence[i] === 'copy' && i > 0) assert.equal(sequence[i - 1], 'task', `the page ran a task before band ${sequence.slice(0, i + 1).filter((s) => s === 'copy').length}: ${sequence.join(' ')}`);
+    }
+    const info = await pdfInfo(file);
+    assert.ok(info.pages >= 9, `${info.pages} pages`);
+    const shades = await pageShades(file, 8);
+    assert.deepEqual(shades.map((shade, index) => [index + 1, shade.ink]).filter(([, ink]) => ink === 0), [], 'no page is blank');
+    assert.equal(await page.getByRole('alertdialog').count(), 0);
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('exports a board whose card title is one long word, wrapped within its column', async () => {
+    const board = foreignBoardScript((boards) => {
+      const column = rawMap({ id: 'c', title: 'Colonne', color: 'bleu', cards: rawArray([cardRecord('k1', { title: 'W'.repeat(3000) }), cardRecord('k2', { title: 'Court' })]) });
+      boards.set('b', rawMap({ id: 'b', name: 'Mot long', createdAt: 1, columns: rawArray([column, rawMap({ id: 'c2', title: 'Autre', color: '', cards: rawArray([]) })]) }));
+    });
+    const app = await browser.openApp({ init: [board] });
+    const { page } = app;
+    await selectView(page, 'Tableaux Kanban');
+    await page.locator('.kanban-view .kanban-column').first().waitFor();
+    await recordPieces(page);
+    const { name, file } = await downloadPdf(page, () => page.locator('.kanban-actions').getByRole('button', { name: 'Exporter en PDF' }).click());
+    assert.equal(name, 'Mot long.pdf');
+    const { first } = await page.evaluate(() => window.__pdfPieces);
+    assert.ok(first.scrollWidth <= 606, `the board keeps to the page (${first.scrollWidth} px)`);
+    assert.equal(first.cardsOverflowing, 0, 'the title wraps within its card');
+    assert.ok(first.longest <= 64, `no text node longer than 64 characters (${first.longest})`);
+    assert.equal(first.overLines, 0, 'each piece of the title lies on one line');
+    const info = await pdfInfo(file);
+    assert.ok(info.pages >= 2, `${info.pages} pages`);
+    assert.equal(await page.getByRole('alertdialog').count(), 0);
     assert.deepEqual(app.errors, []);
     await app.close();
   });

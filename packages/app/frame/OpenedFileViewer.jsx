@@ -1,10 +1,11 @@
 // Read-only preview of a Markdown file opened from the desktop program's command line.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { CloseIcon } from '../ui/icons.jsx';
 import { frontMatterLength } from '../workspace/frontmatter.js';
 import { renderMarkdown } from '../editor/markdown/renderer.js';
 import { listenForOpenedFiles, takeOpenedFile } from './opened-file/opened-file.js';
+import { showProgressively } from './opened-file/progressive-body.js';
 
 function useOpenedFile() {
   const [file, setFile] = useState(null);
@@ -35,6 +36,9 @@ function useOpenedFile() {
 export function OpenedFileViewer() {
   const [file, close] = useOpenedFile();
   const html = useMemo(() => (file ? renderMarkdown(file.content.slice(frontMatterLength(file.content))) : ''), [file]);
+  const bodyRef = useRef(null);
+  // Filled before the first paint, a long file a slice at a time.
+  useLayoutEffect(() => (bodyRef.current ? showProgressively(bodyRef.current, html) : undefined), [html, file]);
 
   useEffect(() => {
     if (!file) return undefined;
@@ -60,7 +64,7 @@ export function OpenedFileViewer() {
           <CloseIcon />
         </button>
       </header>
-      <div className="opened-file-body markdown-body" dangerouslySetInnerHTML={{ __html: html }} />
+      <div className="opened-file-body markdown-body" ref={bodyRef} />
     </div>
   );
 }

@@ -11,6 +11,7 @@ import { UNTITLED } from '../../actions/note-actions.js';
 import { renderMarkdown } from '../markdown/renderer.js';
 import { escapeHtml } from '../markdown/escape-html.js';
 import { normaliseColours } from './plain-colours.js';
+import { cutAtLineEnds, hideParts, measureParts, partsOutside, splitLongText } from './pdf-pieces.js';
 import {
   PDF_CONTENT_WIDTH,
   PDF_MARGIN,
@@ -55,6 +56,9 @@ function encodePage(canvas) {
     );
   });
 }
+
+/** Resolves in a later task, so that the page handles its events in between. */
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 let libraries = null;
 
@@ -121,24 +125,27 @@ function buildContainer(title, html, className, withTitle) {
   const heading = withTitle ? `<h1 style="margin:0 0 16px;color:#0a0c11;">${escapeHtml(title)}</h1>` : '';
   doc.innerHTML = heading + html;
   for (const details of doc.querySelectorAll('details')) details.open = true;
+  const runs = splitLongText(doc);
   container.append(doc);
-  return { container, doc };
+  return { container, doc, runs };
 }
 
 /**
  * The PDF of the HTML, with `truncated` when the page cap left the end out. The raster is made in
- * bands of at most 16000 rows, so a long document never meets the browser's canvas limit.
+ * bands of at most 16000 rows, so a long document never meets the browser's canvas limit, and of
+ * at most 8 pages, the page answering between them.
  */
 export async function renderPdfDocument(title, html, className = 'markdown-body', withTitle = false) {
   // The libraries load while the document is laid out and its images arrive.
   const loading = loadLibraries();
   loading.catch(() => {});
-  const { container, doc } = buildContainer(title, html, className, withTitle);
+  const { container, doc, runs } = buildContainer(title, html, className, withTitle);
   document.body.append(container);
   try {
     await waitForImages(container);
     const { html2canvas, JsPdf } = await loading;
     normaliseColours(doc);
+    await cutAtLineEnds(runs, nextTask);
     const height = Math.max(1, doc.scrollHeight);
     const scale = rasterScale(height);
     const { slices, truncated } = paginateDocument(height, collectBreakPoints(doc));
@@ -166,18 +173,15 @@ export async function renderPdfDocument(title, html, className = 'markdown-body'
     // Only the document and what holds it is copied for the rasteriser: it waits, without limit,
     // for every image of its copy, and an image elsewhere on the page may never answer.
     const ignoreElements = (element) => !(element.contains(container) || container.contains(element) || document.head.contains(element));
-    const top = doc.getBoundingClientRect().top;
-    const blocks = [...doc.children].map((child) => {
-      const box = child.getBoundingClientRect();
-      return [box.top - top, box.bottom - top];
-    });
+    const parts = measureParts(doc);
     for (const band of rasterBands(slices, scale)) {
-      // Blocks wholly outside the band are hidden in the copy: still laid out, not painted.
+      // The page answers between bands.
+      await nextTask();
+      // Parts wholly outside the band are hidden in the copy: still laid out, not painted.
+      const outside = partsOutside(parts, band.top, band.bottom);
       const onclone = (copy) => {
-        const children = copy.querySelector('.pdf-doc')?.children ?? [];
-        blocks.forEach(([from, to], index) => {
-          if ((to < band.top || from > band.bottom) && children[index]) children[index].style.visibility = 'hidden';
-        });
+        const copied = copy.querySelector('.pdf-doc');
+        if (copied) hideParts(copied, outside);
       };
       const raster = await html2canvas(doc, {
         scale,

@@ -10,6 +10,8 @@ export const PDF_MARGIN = 94;
 export const PDF_CONTENT_WIDTH = PDF_PAGE_WIDTH - 2 * PDF_MARGIN;
 export const PDF_CONTENT_HEIGHT = PDF_PAGE_HEIGHT - 2 * PDF_MARGIN;
 export const PDF_MAX_CANVAS_HEIGHT = 16000;
+/** The most pages rasterised in one go. */
+export const PDF_BAND_PAGES = 8;
 /** Pages beyond this are not exported; the user is told. */
 export const PDF_MAX_PAGES = 2000;
 export const PDF_EXTENSION = '.pdf';
@@ -154,14 +156,15 @@ export function rasterScale(height) {
 }
 
 /**
- * Consecutive slices grouped so that each group's raster stays within `maxRows` rows: a browser
- * gives blank pixels, and no error, for a canvas much taller than that.
+ * Consecutive slices grouped so that each group's raster stays within `maxRows` rows, as a browser
+ * gives blank pixels, and no error, for a canvas much taller than that; and within `maxPages`
+ * pages, as a band is rasterised in one go, the page answering only between bands.
  */
-export function rasterBands(slices, scale, maxRows = PDF_MAX_CANVAS_HEIGHT) {
+export function rasterBands(slices, scale, maxRows = PDF_MAX_CANVAS_HEIGHT, maxPages = PDF_BAND_PAGES) {
   const bands = [];
   for (const slice of slices) {
     const band = bands.at(-1);
-    if (band && (slice[1] - band.top) * scale <= maxRows) {
+    if (band && (slice[1] - band.top) * scale <= maxRows && band.slices.length < maxPages) {
       band.bottom = slice[1];
       band.slices.push(slice);
     } else {

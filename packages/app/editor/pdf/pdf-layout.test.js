@@ -55,7 +55,7 @@ describe('raster bands', () => {
   it('keeps every band within 16000 rows, each slice whole in one band', () => {
     const height = 70 * 935;
     const slices = paginate(height, []);
-    const bands = rasterBands(slices, rasterScale(height));
+    const bands = rasterBands(slices, rasterScale(height), 16000, Infinity);
     expect(bands.flatMap((band) => band.slices)).toEqual(slices);
     for (const band of bands) {
       expect((band.bottom - band.top) * rasterScale(height)).toBeLessThanOrEqual(16000);
@@ -63,6 +63,14 @@ describe('raster bands', () => {
     }
     expect(bands).toHaveLength(5);
     expect(rasterBands(paginate(7000, []), rasterScale(7000))).toHaveLength(1);
+  });
+
+  it('holds at most 8 pages in a band, so that the page answers between bands', () => {
+    const height = 70 * 935;
+    const slices = paginate(height, []);
+    const bands = rasterBands(slices, rasterScale(height));
+    expect(bands.map((band) => band.slices.length)).toEqual([8, 8, 8, 8, 8, 8, 8, 8, 6]);
+    expect(bands.flatMap((band) => band.slices)).toEqual(slices);
   });
 });
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { GANTT_PRINT_TRACK_WIDTH, ganttPrintHtml } from './gantt-print.js';
+import { GANTT_PRINT_LABEL_LENGTH, GANTT_PRINT_TRACK_WIDTH, ganttPrintHtml } from './gantt-print.js';
 
 const card = (title, done = false) => ({ id: title, title, done });
 const row = (title, start, end, colColor = '', done = false) => ({ boardId: 'b', colId: 'c', colColor, card: card(title, done), start, end });
@@ -28,5 +28,14 @@ describe('ganttPrintHtml', () => {
     expect(host.querySelector('img')).toBeNull();
     expect(host.querySelector('.gp-label').textContent).toBe('<img src=x onerror=alert(1)>"');
     expect(host.querySelector('.gp-bar').style.background).toBe('rgb(76, 140, 255)');
+  });
+
+  it.each([
+    ['a short title whole', 'Revue', 'Revue'],
+    ['a title of one long word cut to the label length', 'W'.repeat(200_000), 'W'.repeat(GANTT_PRINT_LABEL_LENGTH)],
+    ['a cut that never splits a character', `${'a'.repeat(GANTT_PRINT_LABEL_LENGTH - 1)}😀${'b'.repeat(50)}`, 'a'.repeat(GANTT_PRINT_LABEL_LENGTH - 1)],
+  ])('labels a row with %s', (_name, title, label) => {
+    const host = parse(ganttPrintHtml([row(title, '2026-03-01', '2026-03-02')], '2026-03-01'));
+    expect(host.querySelector('.gp-label').textContent).toBe(label);
   });
 });
