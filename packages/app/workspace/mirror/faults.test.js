@@ -266,6 +266,36 @@ describe('what cannot be read', () => {
   });
 });
 
+describe('a chain of directories deeper than a path can name', () => {
+  const NAMEABLE = 40;
+  const TOO_LONG = 'File name too long (os error 36)';
+  const chain = (depth) => [R, ...Array(depth).fill('dd')].join('/');
+
+  it('looks empty below its last nameable level: the rest imports in the first pass, and idling changes nothing', async () => {
+    app = await loadMirrorApp({
+      files: {
+        [`${R}/Haut.md`]: 'en haut',
+        [`${chain(3)}/Milieu.md`]: 'au milieu',
+        [`${chain(NAMEABLE + 5)}/Fond.md`]: 'trop loin',
+      },
+    });
+    const tooDeep = (path) => typeof path === 'string' && path.split('/').length > NAMEABLE + 1;
+    app.bridge.failWhen = (cmd, path) => (cmd.startsWith('plugin:fs|') && tooDeep(path) ? TOO_LONG : null);
+    await pass();
+    expect(notesState(app.store)).toEqual({ Haut: 'en haut', 'dd/dd/dd/Milieu': 'au milieu' });
+    // The last directory that a listing names is a folder, empty as far as anyone can tell.
+    expect(foldersState(app.store).at(-1)).toBe(Array(NAMEABLE + 1).fill('dd').join('/'));
+
+    const files = app.fs.textFiles(R);
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('remove')).toEqual([]);
+    expect(app.fs.textFiles(R)).toEqual(files);
+    expect(app.store.listFolders()).toHaveLength(NAMEABLE + 1);
+  });
+});
+
 describe('a file edited on disk whose note went away in the app since the last pass', () => {
   it.each([
     ['renamed', (store, id) => store.updateNote(id, { title: 'Final' }), { Final: 'v1', Brouillon: 'v2 sur disque' }],

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { contentHash } from './hash.js';
-import { isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
+import { findHeadUp, isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
 
 describe('sanitizeFileName', () => {
   it.each([
@@ -32,6 +32,28 @@ describe('sanitizeFileName', () => {
 describe('mirrorPathKey', () => {
   it('matches names that differ in letter case or Unicode form only', () => {
     expect(mirrorPathKey('OrvanneNotes/E\u0301te\u0301/IDÉE.MD')).toBe(mirrorPathKey('orvannenotes/été/idée.md'));
+  });
+});
+
+describe('findHeadUp', () => {
+  it.each([
+    'OrvanneNotes/a/b/c.md',
+    'OrvanneNotes/E\u0301te\u0301/ΟΔΟΣ/ΣΑ.md',
+    'OrvanneNotes/İstanbul/ÀB\u0327/x',
+    'OrvanneNotes/ΣΣ./ς/Σ',
+  ])('gives each head of %j from the bottom up with the key it has alone', (path) => {
+    const heads = [];
+    findHeadUp(path, (head, key) => void heads.push([head, key]));
+    const segments = path.split('/');
+    const expected = segments.slice(1).map((_, i) => segments.slice(0, segments.length - i).join('/'));
+    expect(heads).toEqual(expected.map((head) => [head, mirrorPathKey(head)]));
+  });
+
+  it('stops where the visit says and never visits the root alone', () => {
+    const heads = [];
+    expect(findHeadUp('OrvanneNotes/a/b', (head) => heads.push(head) === 2)).toBe(true);
+    expect(heads).toEqual(['OrvanneNotes/a/b', 'OrvanneNotes/a']);
+    expect(findHeadUp('OrvanneNotes', () => true)).toBe(false);
   });
 });
 

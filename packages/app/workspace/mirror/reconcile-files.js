@@ -6,7 +6,7 @@ import { transact } from '../doc.js';
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
 import { contentHash } from './hash.js';
 import { mirrorFileRecords } from './file-records.js';
-import { ensureFolderChain } from './folder-chain.js';
+import { folderChains } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';
 import { noteText, readFileText } from './texts.js';
@@ -14,7 +14,7 @@ import { noteText, readFileText } from './texts.js';
 const MARKDOWN_SUFFIX = /\.md$/i;
 export const CONFLICT_TITLE_SUFFIX = ' (conflit)';
 
-function importFile(entry, text) {
+function importFile(entry, text, ensureFolderChain) {
   const name = entry.path.slice(entry.path.lastIndexOf('/') + 1);
   return createNote({
     title: name.replace(MARKDOWN_SUFFIX, ''),
@@ -57,7 +57,7 @@ const lastTaken = new Map();
 const READ_BATCH = 256;
 
 /** Takes in the text of one file that changed (null when it could not be read). */
-function takeFile(pass, live, key, entry, text) {
+function takeFile(pass, live, key, entry, text, ensureFolderChain) {
   if (text === null) {
     pass.unread.add(key);
     return;
@@ -71,7 +71,7 @@ function takeFile(pass, live, key, entry, text) {
     if (!record || record.h !== h || otherFile) takeFileText(record, owner.note, text, otherFile);
     n = owner.note.id;
   } else if (!record || record.h !== h) {
-    n = importFile(entry, text);
+    n = importFile(entry, text, ensureFolderChain);
   }
   mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
 }
@@ -92,10 +92,11 @@ export async function reconcileFiles(pass, live) {
     if (record && sameMeta(record, entry) && (live.has(key) || (record.m !== 0 && record.s !== -1))) continue;
     toRead.push([key, entry]);
   }
+  const ensureFolderChain = folderChains();
   for (let at = 0; at < toRead.length; at += READ_BATCH) {
     const batch = toRead.slice(at, at + READ_BATCH);
     const texts = await Promise.all(batch.map(([, entry]) => readFileText(disk, entry.path)));
-    transact(() => batch.forEach(([key, entry], i) => takeFile(pass, live, key, entry, texts[i])));
+    transact(() => batch.forEach(([key, entry], i) => takeFile(pass, live, key, entry, texts[i], ensureFolderChain)));
   }
   lastTaken.clear();
   for (const [key, entry] of chosen) lastTaken.set(key, entry.path);
