@@ -16,6 +16,8 @@ import {
 
 vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
 
+import { SLICE_UNITS } from './slices.js';
+
 const R = 'OrvanneNotes';
 const utf8Bytes = (s) => Buffer.byteLength(s, 'utf8');
 let app;
@@ -293,6 +295,30 @@ describe('a chain of directories deeper than a path can name', () => {
     expect(fileCalls('remove')).toEqual([]);
     expect(app.fs.textFiles(R)).toEqual(files);
     expect(app.store.listFolders()).toHaveLength(NAMEABLE + 1);
+  });
+});
+
+describe('a file longer than a slice of work', () => {
+  // Just over two slices, with "\r\n" across the first cut and a lone "\r" across the second.
+  const text = `${'a'.repeat(SLICE_UNITS - 1)}\r\n${'b'.repeat(SLICE_UNITS - 2)}\r${'c'.repeat(10)}\r\n# fin`;
+
+  it('is imported whole, the page getting its turns between the read and the change of the document', async () => {
+    app = await loadMirrorApp({ files: { [`${R}/Long.md`]: text } });
+    let notesWhenThePageHadItsTurn = null;
+    app.bridge.holdWhen = (cmd) => {
+      if (cmd === 'plugin:fs|read_text_file') setTimeout(() => (notesWhenThePageHadItsTurn = app.store.listNotes().length), 0);
+    };
+    await pass();
+    expect(notesWhenThePageHadItsTurn).toBe(0);
+    const [note] = app.store.listNotes();
+    expect(app.store.getNoteContent(note.id)).toBe(text.replace(/\r\n?/g, '\n'));
+
+    app.bridge.holdWhen = () => null;
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('read_text_file')).toEqual([]);
+    expect(app.fs.readTextFile(`${R}/Long.md`)).toBe(text);
   });
 });
 

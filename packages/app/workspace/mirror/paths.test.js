@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { contentHash } from './hash.js';
+import { contentHash, contentHashInSlices } from './hash.js';
+import { SLICE_UNITS } from './slices.js';
+import { normalizeLineEndsInSlices } from './texts.js';
+import { normalizeLineEnds } from '../line-ends.js';
 import { findHeadUp, isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
 
 describe('sanitizeFileName', () => {
@@ -85,5 +88,20 @@ describe('contentHash', () => {
     const [h, length] = contentHash('x'.repeat(10_000)).split(':');
     expect(Number(h)).toBeLessThan(2 ** 32);
     expect(length).toBe('10000');
+  });
+});
+
+describe('long texts a slice at a time', () => {
+  const cut = SLICE_UNITS;
+  it.each([
+    ['empty', ''],
+    ['short', 'a\r\nb\rc'],
+    ['exactly one slice', 'x'.repeat(cut)],
+    ['"\\r\\n" across the cut', `${'x'.repeat(cut - 1)}\r\n${'y'.repeat(cut)}`],
+    ['a lone "\\r" at the cut', `${'x'.repeat(cut - 1)}\r${'y'.repeat(10)}`],
+    ['"\\r" just after the cut', `${'x'.repeat(cut)}\r\n\r${'é😀'.repeat(cut)}`],
+  ])('%s: hash and line ends as in one go', async (_, text) => {
+    expect(await normalizeLineEndsInSlices(text)).toBe(normalizeLineEnds(text));
+    expect(await contentHashInSlices(text)).toBe(contentHash(text));
   });
 });
