@@ -8,12 +8,13 @@
 // itself over 10,000 stored notes, with and without the listing's metadata, beside a walk of its
 // folder. Prints figures.
 // Run from the repository root: node bench/mirror.js
-import { mkdtemp, mkdir, readdir, readFile, rm, stat, lstat, writeFile, access } from 'node:fs/promises';
+import { mkdtemp, readdir, rm, stat } from 'node:fs/promises';
 import { cpus, tmpdir } from 'node:os';
-import { join, resolve, sep } from 'node:path';
+import { join } from 'node:path';
 import 'fake-indexeddb/auto';
 import { missingTools, openProgram, startDriver, startXvfb } from '../tests/e2e/support/desktop-session.js';
 import { changedFiles, folderState, FRAME_SHOWN, seedDesktopHome, whenPainted } from './support/desktop-home.js';
+import { installNodeFsBridge } from './support/node-fs-bridge.js';
 import { FOLDERS, workspaceUpdate } from './support/stored-workspace.js';
 
 const NOTE_COUNT = 10_000;
@@ -24,67 +25,7 @@ const SCOPE = 'OrvanneNotes';
 
 const documents = await mkdtemp(join(tmpdir(), 'orvanne-mirror-bench-'));
 const scopeDir = join(documents, SCOPE);
-const counts = new Map();
-let listingMetadata = true;
-
-function inScope(path) {
-  const full = resolve(documents, path);
-  if (full !== scopeDir && !full.startsWith(scopeDir + sep)) throw `forbidden path: ${path}`;
-  return full;
-}
-
-const commands = {
-  'plugin:fs|mkdir': ({ path, options }) => mkdir(inScope(path), { recursive: Boolean(options?.recursive) }).then(() => null),
-  // As the program: with the "metadata" option, each entry that is no link with its own size and time.
-  'plugin:fs|read_dir': async ({ path, options }) => {
-    const dir = inScope(path);
-    const entries = (await readdir(dir, { withFileTypes: true })).map((d) => ({
-      name: d.name,
-      isDirectory: d.isDirectory(),
-      isFile: d.isFile(),
-      isSymlink: d.isSymbolicLink(),
-    }));
-    if (!listingMetadata || options?.metadata !== true) return entries;
-    return Promise.all(
-      entries.map(async (entry) => {
-        if (entry.isSymlink) return entry;
-        const s = await lstat(join(dir, entry.name));
-        return { ...entry, size: s.size, mtime: Math.floor(s.mtimeMs) };
-      }),
-    );
-  },
-  'plugin:fs|stat': async ({ path }) => {
-    const s = await stat(inScope(path));
-    return { isFile: s.isFile(), isDirectory: s.isDirectory(), isSymlink: false, size: s.size, mtime: Math.floor(s.mtimeMs) };
-  },
-  'plugin:fs|read_text_file': ({ path }) => readFile(inScope(path), 'utf8'),
-  'plugin:fs|write_text_file': ({ path, data }) => writeFile(inScope(path), data).then(() => null),
-  'plugin:fs|write_file': ({ path, data }) => writeFile(inScope(path), Buffer.from(data, 'base64')).then(() => null),
-  'plugin:fs|exists': ({ path }) => access(inScope(path)).then(() => true, () => false),
-  'plugin:fs|remove': ({ path, options }) => rm(inScope(path), { recursive: Boolean(options?.recursive) }).then(() => null),
-};
-
-globalThis.window = globalThis;
-globalThis.__ORVANNE_BRIDGE__ = {
-  async invoke(cmd, args) {
-    counts.set(cmd, (counts.get(cmd) ?? 0) + 1);
-    const play = commands[cmd];
-    if (!play) throw `Command ${cmd} not found`;
-    try {
-      return JSON.parse(JSON.stringify((await play(JSON.parse(JSON.stringify(args)))) ?? null));
-    } catch (err) {
-      throw typeof err === 'string' ? err : String(err?.message ?? err);
-    }
-  },
-  callback: () => 0,
-  forget: () => {},
-};
-const storage = new Map();
-globalThis.localStorage = {
-  getItem: (k) => (storage.has(k) ? storage.get(k) : null),
-  setItem: (k, v) => storage.set(k, String(v)),
-  removeItem: (k) => storage.delete(k),
-};
+const { counts, setListingMetadata } = installNodeFsBridge(documents);
 
 const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/store.js');
 const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence.js');
@@ -201,7 +142,7 @@ try {
   let idleWrites = 0;
   // One kind of pass after the other: the garbage of one kind is not collected in the other's time.
   for (const [passes, withMetadata] of [[idle, true], [idleNamesOnly, false]]) {
-    listingMetadata = withMetadata;
+    setListingMetadata(withMetadata);
     for (let r = 0; r < RUNS; r++) {
       walks.push(await timed(() => walkWithStat(scopeDir)));
       const before = writes();
@@ -209,7 +150,7 @@ try {
       idleWrites += writes() - before;
     }
   }
-  listingMetadata = true;
+  setListingMetadata(true);
 
   const changed = [];
   let changedWrites = 0;

@@ -1,15 +1,20 @@
 // Sign-in: the page's cookie session with its CSRF token, and the desktop program's token for
 // the socket address. Sessions live in memory only, so a restart signs everyone out.
 import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
-import { corsHeaders } from './cors.js';
+import { corsHeaders, ownOrigin } from './cors.js';
 import { BodyError, readCookie, readJson, sendJson } from './http.js';
 
 export const SESSION_COOKIE = 'orvanne_session';
-/** Oldest sessions are dropped beyond this many, so that memory stays bounded. */
+/**
+ * Sessions are dropped beyond this many, so that memory stays bounded: first the oldest that were
+ * opened without sign-in and never came back, then the oldest of all.
+ */
 const MAX_SESSIONS = 10_000;
-/** Failed sign-ins from one address before it must wait for the window to pass. */
+/** Failed sign-ins to one account from one address before they must wait for the window to pass. */
 const MAX_FAILED_LOGINS = 5;
 const FAILED_LOGIN_WINDOW_MS = 5 * 60_000;
+/** Accounts and addresses with failed sign-ins kept at most; the oldest go first. */
+const MAX_FAILURE_ENTRIES = 10_000;
 
 export const AUTH_TEXT = {
   invalid: 'Requête invalide.',
@@ -21,48 +26,61 @@ export const AUTH_TEXT = {
 };
 
 /**
- * The sign-in routes and the session checks. With no `account` every visitor is signed in
- * (a session is opened on the first "/auth/me") and any credentials are accepted; with
+ * The sign-in routes and the session checks. With no `account` every visitor of the server's own
+ * page is signed in (a session is opened on its first "/auth/me") and any credentials are accepted; with
  * `loginEnabled` false no new session is opened at all.
  */
 export function createAuth({ account = null, loginEnabled = true, onSessionEnd = () => {} } = {}) {
   const sessions = new Map(); // id → { kind: 'cookie' | 'token', user, csrf }
-  const failures = new Map(); // remote address → { count, since }
+  // Sessions opened without sign-in whose cookie never came back, oldest first.
+  const unclaimed = new Set();
+  const failures = new Map(); // account and address → { count, since }
 
-  function open(kind, user) {
-    while (sessions.size >= MAX_SESSIONS) end(sessions.keys().next().value);
+  function open(kind, user, { claimed = true } = {}) {
+    while (sessions.size >= MAX_SESSIONS) end(unclaimed.values().next().value ?? sessions.keys().next().value);
     const id = randomToken();
     sessions.set(id, { kind, user, csrf: kind === 'cookie' ? randomToken() : null });
+    if (!claimed) unclaimed.add(id);
     return id;
   }
 
   function end(id) {
+    unclaimed.delete(id);
     if (sessions.delete(id)) onSessionEnd(id);
   }
 
   function cookieSession(req) {
     const id = readCookie(req, SESSION_COOKIE);
     const session = id ? sessions.get(id) : undefined;
-    return session?.kind === 'cookie' ? { id, ...session } : null;
+    if (session?.kind !== 'cookie') return null;
+    unclaimed.delete(id);
+    return { id, ...session };
   }
 
-  function blocked(address) {
-    const entry = failures.get(address);
-    if (entry && Date.now() - entry.since > FAILED_LOGIN_WINDOW_MS) failures.delete(address);
-    return (failures.get(address)?.count ?? 0) >= MAX_FAILED_LOGINS;
+  const failureKey = (address, username) => JSON.stringify([address, username]);
+
+  function blocked(key) {
+    const entry = failures.get(key);
+    if (entry && Date.now() - entry.since > FAILED_LOGIN_WINDOW_MS) failures.delete(key);
+    return (failures.get(key)?.count ?? 0) >= MAX_FAILED_LOGINS;
   }
 
-  function recordFailure(address) {
-    const entry = failures.get(address) ?? { count: 0, since: Date.now() };
+  function recordFailure(key) {
+    const entry = failures.get(key) ?? { count: 0, since: Date.now() };
     entry.count += 1;
-    failures.set(address, entry);
+    failures.delete(key);
+    failures.set(key, entry);
+    if (failures.size <= MAX_FAILURE_ENTRIES) return;
+    const now = Date.now();
+    for (const [k, e] of failures) if (now - e.since > FAILED_LOGIN_WINDOW_MS) failures.delete(k);
+    while (failures.size > MAX_FAILURE_ENTRIES) failures.delete(failures.keys().next().value);
   }
 
   function me(req, res) {
     const headers = corsHeaders(req);
     let session = cookieSession(req);
-    if (!session && !account && loginEnabled) {
-      const id = open('cookie', '');
+    if (!session && !account && loginEnabled && sameOrigin(req)) {
+      const id = open('cookie', '', { claimed: false });
       session = sessions.get(id);
       headers['Set-Cookie'] = sessionCookie(id);
     }
@@ -89,17 +107,19 @@ export function createAuth({ account = null, loginEnabled = true, onSessionEnd =
       sendJson(res, 403, { error: AUTH_TEXT.locked }, headers);
       return;
     }
-    const address = req.socket.remoteAddress ?? '';
-    if (blocked(address)) {
+    // Attempts count per account name and address: a process of this machine that guesses at one
+    // name locks only that name, never every client of this machine.
+    const attempt = failureKey(req.socket.remoteAddress ?? '', username);
+    if (blocked(attempt)) {
       sendJson(res, 429, { error: AUTH_TEXT.tooManyAttempts }, headers);
       return;
     }
     if (account && !matchesAccount(account, username, password)) {
-      recordFailure(address);
+      recordFailure(attempt);
       sendJson(res, 401, { error: AUTH_TEXT.wrongCredentials }, headers);
       return;
     }
-    failures.delete(address);
+    failures.delete(attempt);
     if (body.client === 'desktop') {
       sendJson(res, 200, { token: open('token', username), user: username }, headers);
       return;
@@ -172,6 +192,18 @@ export function createAuth({ account = null, loginEnabled = true, onSessionEnd =
       return token && sessions.get(token)?.kind === 'token' ? token : null;
     },
   };
+}
+
+/**
+ * Whether a request comes from the server's own page, as far as the browser tells: another site's
+ * page (an image, a form, a script of its own) is named by the browser's fetch metadata or origin.
+ * A client without either (a program of this machine) counts as the page.
+ */
+function sameOrigin(req) {
+  const site = req.headers['sec-fetch-site'];
+  if (site !== undefined && site !== 'same-origin' && site !== 'none') return false;
+  const { origin } = req.headers;
+  return origin === undefined || origin === ownOrigin(req);
 }
 
 function sessionCookie(id) {

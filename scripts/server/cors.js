@@ -8,6 +8,11 @@ const ALLOWED_METHODS = 'GET, POST, OPTIONS';
 const ALLOWED_HEADERS = 'Authorization, Content-Type, X-CSRF-Token';
 const PREFLIGHT_MAX_AGE_S = '600';
 
+/** The origin of this server's own pages, as the request names the server. */
+export function ownOrigin(req) {
+  return `http://${req.headers.host}`;
+}
+
 /** The headers every answer to the desktop program carries (none for any other origin). */
 export function corsHeaders(req) {
   return req.headers.origin === DESKTOP_ORIGIN ? { 'Access-Control-Allow-Origin': DESKTOP_ORIGIN, Vary: 'Origin' } : { Vary: 'Origin' };

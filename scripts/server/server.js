@@ -5,7 +5,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createAiGateway } from './ai-gateway.js';
 import { createAuth } from './auth.js';
-import { answerPreflight, DESKTOP_ORIGIN } from './cors.js';
+import { answerPreflight, DESKTOP_ORIGIN, ownOrigin } from './cors.js';
 import { createRelay } from './relay.js';
 import { createStaticHandler } from './static.js';
 
@@ -94,5 +94,5 @@ export async function startServer({ root = DEFAULT_ROOT, host = DEFAULT_HOST, po
 
 function originAllowed(req) {
   const { origin } = req.headers;
-  return origin === undefined || origin === DESKTOP_ORIGIN || origin === `http://${req.headers.host}`;
+  return origin === undefined || origin === DESKTOP_ORIGIN || origin === ownOrigin(req);
 }

@@ -108,6 +108,24 @@ describe('Markdown mirror in the desktop program', { skip: missing ?? false, con
       });
     });
 
+    test('a file of several MiB becomes its note whole, its text read in parts, and is left as it was', { timeout: TEST_TIMEOUT_MS }, async () => {
+      await withMirrorProgram(async ({ app, root }) => {
+        await seededFolder(root);
+        // Characters of one to four bytes, so that the parts' cuts fall inside some of them.
+        const line = 'Ligne é ç « » — 😀 ✓ fin\n';
+        const text = line.repeat(Math.ceil((3 * 1024 * 1024) / Buffer.byteLength(line)));
+        const file = join(root, 'Gros fichier.md');
+        writeFileSync(file, text);
+        await app.waitFor(async () => (await sidebarTitles(app)).live.includes('Gros fichier'), 'the new note', PASS_TIMEOUT_MS);
+        const read = await app.invoke('plugin:fs|read_text_file', { path: 'OrvanneNotes/Gros fichier.md', options: { baseDir: 'Document' } });
+        assert.equal(read.ok, true, read.error);
+        assert.equal(read.value.length, text.length);
+        assert.ok(read.value === text, 'the text read through the bridge is the file\'s');
+        await passCompleted(app);
+        assert.ok(readFileSync(file, 'utf8') === text, 'the file is not written again');
+      });
+    });
+
     test('a file that is not UTF-8 text is neither read into its note nor written over', { timeout: TEST_TIMEOUT_MS }, async () => {
       await withMirrorProgram(async ({ app, root }) => {
         await seededFolder(root);

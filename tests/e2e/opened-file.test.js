@@ -76,6 +76,35 @@ describe('the opened-file preview', { concurrency: true }, () => {
     await app.close();
   });
 
+  it('shows a later launch’s file that arrives as the page starts, before or after it listens', async () => {
+    // The program: a later launch's file goes to the listening page, or waits for its take.
+    const program = { bridge: null, slot: null };
+    const laterLaunch = async (file) => {
+      if ((await program.bridge.emit('opened-file', file)) === 0) program.slot = file;
+    };
+    const EARLY = { name: 'tôt.md', path: 'tôt.md', content: '# Tôt\n' };
+    const app = await browser.openApp({
+      desktop: true,
+      bridge: {
+        commands: {
+          // The launch arrives just as the page takes what waits.
+          take_opened_file: async () => {
+            while (!program.bridge) await new Promise((resolve) => setTimeout(resolve, 10));
+            const taken = program.slot;
+            program.slot = null;
+            await laterLaunch(EARLY);
+            return taken;
+          },
+        },
+      },
+    });
+    program.bridge = app.bridge;
+    await app.page.getByRole('dialog', { name: 'Aperçu de tôt.md' }).waitFor();
+    assert.equal(await app.page.locator('.opened-file-body h1').innerText(), 'Tôt');
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('in a plain web page never calls the desktop program and shows nothing', async () => {
     const app = await browser.openApp();
     assert.equal(await app.page.locator('.opened-file-viewer').count(), 0);

@@ -201,6 +201,36 @@ describe('local server', { concurrency: true }, () => {
       assert.ok((await openSocket(port, { target: `/orvanne?token=${token}` })).ws);
     }));
 
+  it('without an account opens no session for another site’s page, and a flood of sessions ends none in use', () =>
+    withServer({}, async (port) => {
+      const own = `http://127.0.0.1:${port}`;
+      for (const headers of [{ 'Sec-Fetch-Site': 'cross-site' }, { 'Sec-Fetch-Site': 'same-site' }, { Origin: 'http://other.example' }]) {
+        const me = await request(port, '/auth/me', { headers });
+        assert.deepEqual([me.status, json(me)], [200, { authenticated: false, loginEnabled: true }], JSON.stringify(headers));
+        assert.equal(me.headers['set-cookie'], undefined, JSON.stringify(headers));
+      }
+      const page = await request(port, '/auth/me', { headers: { 'Sec-Fetch-Site': 'same-origin', Origin: own } });
+      assert.equal(json(page).authenticated, true);
+      const cookie = cookieOf(page);
+      assert.equal(json(await request(port, '/auth/me', { headers: { Cookie: cookie } })).csrf, json(page).csrf);
+      const token = await desktopLogin(port, { username: 'anyone', password: 'anything' });
+      const socket = await openSocket(port, { target: `/orvanne?token=${token}` });
+      assert.ok(socket.ws);
+
+      // As many cookie-less requests as the server keeps sessions, as a page of any site can send.
+      const FLOOD = 10_000;
+      for (let sent = 0; sent < FLOOD; sent += 200) {
+        await Promise.all(Array.from({ length: 200 }, () => request(port, '/auth/me')));
+      }
+      const after = json(await request(port, '/auth/me', { headers: { Cookie: cookie } }));
+      assert.deepEqual([after.authenticated, after.csrf], [true, json(page).csrf], 'the page keeps its session');
+      const again = await openSocket(port, { target: `/orvanne?token=${token}` });
+      assert.ok(again.ws, `the token still opens the room (status ${again.status})`);
+      assert.equal(socket.ws.readyState, WebSocket.OPEN);
+      again.ws.close();
+      socket.ws.close();
+    }));
+
   it('with an account asks for it, and answers each sign-in attempt as the page and the desktop program expect', () =>
     withServer({ account: ACCOUNT }, async (port) => {
       const anonymous = await request(port, '/auth/me');
@@ -276,6 +306,14 @@ describe('local server', { concurrency: true }, () => {
       assert.deepEqual(statuses, [401, 401, 401, 401, 401]);
       const blocked = await postJson(port, '/auth/login', ACCOUNT);
       assert.deepEqual([blocked.status, json(blocked)], [429, { error: 'Trop de tentatives, réessayez dans quelques minutes.' }]);
+    }));
+
+  it('counts failed sign-ins per account name: guesses at one name lock only that name', () =>
+    withServer({ account: ACCOUNT }, async (port) => {
+      for (let i = 0; i < 5; i += 1) assert.equal((await postJson(port, '/auth/login', { username: 'admin', password: `guess ${i}` })).status, 401);
+      assert.equal((await postJson(port, '/auth/login', { username: 'admin', password: 'guess' })).status, 429);
+      await pageLogin(port);
+      await desktopLogin(port);
     }));
 
   it('with sign-ins switched off opens no session, with or without an account', async () => {

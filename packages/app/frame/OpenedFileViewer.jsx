@@ -13,17 +13,23 @@ function useOpenedFile() {
     if (!isDesktopShell) return undefined;
     let mounted = true;
     let unlisten = null;
-    takeOpenedFile().then((taken) => {
-      if (mounted && taken) setFile(taken);
-    });
+    let heard = false;
+    // Listening first, then taking: a later launch's file comes by the event once the page listens,
+    // and waits for the take until then. A file heard wins over the one taken, which is older.
+    const take = () =>
+      takeOpenedFile().then((taken) => {
+        if (mounted && taken && !heard) setFile(taken);
+      });
     listenForOpenedFiles((next) => {
+      heard = true;
       if (mounted) setFile(next);
     })
       .then((stop) => {
         if (mounted) unlisten = stop;
         else stop().catch(() => {});
       })
-      .catch(() => {});
+      .catch(() => {})
+      .then(take);
     return () => {
       mounted = false;
       unlisten?.().catch(() => {});

@@ -16,16 +16,36 @@ const WHITESPACE_RUN_RE = /\s+/g;
 
 const collapse = (s) => s.replace(WHITESPACE_RUN_RE, ' ').trim();
 
+// A long text's excerpt is worked out from its head, made longer until it gives more than the
+// excerpt needs: a head of this many UTF-16 units first.
+const HEAD_UNITS = 1 << 16;
+
 /** The note's body as one line of plain text, cut to `max` UTF-16 units plus "…". */
 export function plainExcerpt(text, max = EXCERPT_LENGTH) {
-  const plain = collapse(
-    stripCode(stripFrontMatter(text))
+  const body = stripFrontMatter(text);
+  for (let head = Math.max(HEAD_UNITS, 4 * max); head < body.length; head *= 4) {
+    const plain = plainText(body.slice(0, head));
+    // Well past the excerpt: only a construct cut at the head's end, far behind, reads otherwise
+    // (a single image or link longer than the head aside). A head whose code runs on gives too
+    // little and is made longer.
+    if (plain.length > 2 * max + ELLIPSIS.length) return cut(plain, max);
+  }
+  return cut(plainText(body), max);
+}
+
+function cut(plain, max) {
+  if (plain.length <= max) return plain;
+  return plain.slice(0, boundaryAtOrBefore(plain, Math.max(0, max))) + ELLIPSIS;
+}
+
+// The body's plain text, its front matter already gone.
+function plainText(body) {
+  return collapse(
+    stripCode(body)
       .replace(HEADING_RE, '$2')
       .replace(WIKILINK_RE, (_, target) => target)
       .replace(INLINE_MARKUP_RE, (_, linkText) => (linkText === undefined ? '' : linkText.replace(MARK_RE, ''))),
   );
-  if (plain.length <= max) return plain;
-  return plain.slice(0, boundaryAtOrBefore(plain, Math.max(0, max))) + ELLIPSIS;
 }
 
 const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');

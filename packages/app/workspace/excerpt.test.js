@@ -16,6 +16,18 @@ describe('plainExcerpt', () => {
     expect(plainExcerpt(text)).toBe(expected);
   });
 
+  it.each([
+    ['plain lines', (n) => 'Une ligne de texte, **gras** et [[lien]].\n'.repeat(n)],
+    ['a code block running past the first head', (n) => `début\n\`\`\`\n${'code\n'.repeat(n)}\`\`\`\n${'suite du texte '.repeat(40)}`],
+    ['an unclosed code block', (n) => `début\n\`\`\`\n${'code\n'.repeat(n)}`],
+    ['front matter running past the first head', (n) => `---\n${'clé: valeur\n'.repeat(n)}---\n${'corps '.repeat(60)}`],
+    ['blanks only after a short start', (n) => `court${' \n'.repeat(n * 10)}fin`],
+  ])('of a long text (%s) is that of the same text made short', (_, make) => {
+    const long = make(40_000);
+    expect(long.length).toBeGreaterThan(1 << 17);
+    for (const max of [160, 10]) expect(plainExcerpt(long, max)).toBe(plainExcerpt(make(10), max));
+  });
+
   it('cuts a long text to 160 units and an ellipsis', () => {
     const out = plainExcerpt('a'.repeat(300));
     expect(out).toBe(`${'a'.repeat(160)}…`);

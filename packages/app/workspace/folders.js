@@ -139,8 +139,8 @@ export function folderPath(id) {
     seen.add(current);
     const folder = readFolder(current, foldersMap.get(current));
     if (!folder) break;
-    names.unshift(folder.name);
+    names.push(folder.name);
     current = folder.parentId;
   }
-  return names;
+  return names.reverse();
 }

@@ -27,13 +27,20 @@ function isClosingLine(line) {
 export function parseFrontMatter(text) {
   const source = String(text ?? '');
   if (!source.startsWith('---\n') && source.trim() !== '---') return { ...EMPTY, entries: [] };
-  const lines = source.split('\n');
+  // Lines up to the closing one only: a long note is not cut into lines for its head.
+  const lines = [];
   let closing = -1;
-  for (let i = 1; i < lines.length; i++) {
-    if (isClosingLine(lines[i])) {
-      closing = i;
+  let closedAtEnd = false;
+  for (let start = 0; ; ) {
+    const lineEnd = source.indexOf('\n', start);
+    lines.push(lineEnd === -1 ? source.slice(start) : source.slice(start, lineEnd));
+    if (lines.length > 1 && isClosingLine(lines[lines.length - 1])) {
+      closing = lines.length - 1;
+      closedAtEnd = lineEnd === -1;
       break;
     }
+    if (lineEnd === -1) break;
+    start = lineEnd + 1;
   }
   if (closing < 0) return { ...EMPTY, entries: [] };
 
@@ -79,7 +86,7 @@ export function parseFrontMatter(text) {
   }
 
   let end;
-  if (closing === lines.length - 1) {
+  if (closedAtEnd) {
     end = source.length;
   } else {
     end = 0;

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,24 @@ std::string reply_envelope(const Outcome& outcome) {
     const Json envelope = outcome.ok ? Json{{"ok", true}, {"value", outcome.value}}
                                      : Json{{"ok", false}, {"error", outcome.error}};
     return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::vector<std::string_view> reply_parts(std::string_view text, std::size_t max_bytes) {
+    max_bytes = std::max<std::size_t>(max_bytes, 4);
+    std::vector<std::string_view> parts;
+    while (text.size() > max_bytes) {
+        std::size_t cut = max_bytes;
+        // Back to the first byte of a character (continuation bytes are 10xxxxxx).
+        while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        parts.push_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+    }
+    parts.push_back(text);
+    return parts;
+}
+
+std::string reply_parts_marker(std::uint64_t id, std::size_t count) {
+    return "{\"parts\":" + std::to_string(count) + ",\"id\":" + std::to_string(id) + "}";
 }
 
 App::App(Key, Parts parts)

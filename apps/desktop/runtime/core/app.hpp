@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/async_runtime.hpp"
@@ -126,5 +129,16 @@ private:
 
 /// The JSON text a page's bridge receives for an answered call.
 std::string reply_envelope(const Outcome& outcome);
+
+/// Answers longer than this many bytes reach the page in parts, each in a task of its own, so
+/// that taking in one long answer never blocks the page for long.
+inline constexpr std::size_t kReplyPartBytes = 1 << 20;
+
+/// An answer's text cut into parts of at most `max_bytes` (at least 4), never inside a UTF-8
+/// character: joined again they give the text.
+std::vector<std::string_view> reply_parts(std::string_view text, std::size_t max_bytes = kReplyPartBytes);
+
+/// What the page receives in place of an answer sent in parts: the parts' count and their id.
+std::string reply_parts_marker(std::uint64_t id, std::size_t count);
 
 }  // namespace orvanne::runtime

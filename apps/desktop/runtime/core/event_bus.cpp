@@ -31,12 +31,13 @@ void EventBus::forget_window(std::string_view window_label) {
     std::erase_if(listeners_, [&](const Listener& l) { return l.window_label == window_label; });
 }
 
-Status EventBus::emit(std::string_view event, const Json& payload, std::optional<std::string> target_window) {
+Result<std::size_t> EventBus::emit(std::string_view event, const Json& payload,
+                                   std::optional<std::string> target_window) {
     return emit_text(event, payload.dump(-1, ' ', false, Json::error_handler_t::replace), std::move(target_window));
 }
 
-Status EventBus::emit_text(std::string_view event, const std::string& payload_json,
-                           std::optional<std::string> target_window) {
+Result<std::size_t> EventBus::emit_text(std::string_view event, const std::string& payload_json,
+                                        std::optional<std::string> target_window) {
     if (!is_valid_name(event)) return fail("invalid event name: " + std::string(event));
     std::vector<Listener> targets;
     {
@@ -50,7 +51,7 @@ Status EventBus::emit_text(std::string_view event, const std::string& payload_js
                             "{\"event\":" + Json(l.event).dump() + ",\"id\":" + std::to_string(l.id) +
                                 ",\"payload\":" + payload_json + "}");
     }
-    return Done{};
+    return targets.size();
 }
 
 }  // namespace orvanne::runtime

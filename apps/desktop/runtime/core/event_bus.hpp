@@ -29,10 +29,12 @@ public:
     void forget_window(std::string_view window_label);
 
     /// Sends an event to every listener, or only to those of one window; a failure to deliver is ignored.
-    Status emit(std::string_view event, const Json& payload, std::optional<std::string> target_window = std::nullopt);
+    /// Answers how many listeners it was sent to.
+    Result<std::size_t> emit(std::string_view event, const Json& payload,
+                             std::optional<std::string> target_window = std::nullopt);
     /// The same with a payload already in its JSON text form, sent as it is (its keys keep their order).
-    Status emit_text(std::string_view event, const std::string& payload_json,
-                     std::optional<std::string> target_window = std::nullopt);
+    Result<std::size_t> emit_text(std::string_view event, const std::string& payload_json,
+                                  std::optional<std::string> target_window = std::nullopt);
 
 private:
     struct Listener {

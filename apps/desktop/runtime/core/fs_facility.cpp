@@ -194,7 +194,7 @@ Result<Json> FsFacility::run(std::string_view command, Invocation& call) {
                     {"mtime", info->mtime_ms ? Json(*info->mtime_ms) : Json(nullptr)}};
     }
     if (command == "read_text_file") {
-        auto content = fsops::read_file(*path);
+        auto content = fsops::read_regular_file(*path);
         if (!content) return content.error();
         if (!is_valid_utf8(*content)) return fail(kInvalidUtf8);
         return Json(std::move(*content));

@@ -154,12 +154,6 @@ Result<std::string> read_to_end(int fd, std::size_t max_bytes) {
 
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) return os_failure();
-    return read_to_end(fd.get(), std::numeric_limits<std::size_t>::max());
-}
-
 Result<std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
     // Opening a device can act on it, and opening a pipe waits for a writer: neither is opened,
     // and what is opened is checked again in case the name changed meanwhile.
@@ -186,6 +180,7 @@ Status write_file(const fs::path& path, std::string_view bytes) {
     std::optional<mode_t> old_mode;
     if (::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) return os_failure(EISDIR);
+        if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return fail(kNotRegular);
         if (S_ISREG(old.st_mode)) {
             if (::faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0) return os_failure();
             old_mode = old.st_mode & 07777;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,16 +40,15 @@ Result<std::vector<DirEntry>> read_directory(const std::filesystem::path& path);
 /// Metadata of the file a path names (links followed; `is_symlink` tells whether the path itself is one).
 Result<FileInfo> stat_path(const std::filesystem::path& path);
 
-/// The whole content of a file.
-Result<std::string> read_file(const std::filesystem::path& path);
-
 /// The whole content of a regular file of at most `max_bytes` (links followed), opened without
-/// waiting: a pipe, a device, a folder or a larger file is refused.
-Result<std::string> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
+/// waiting: a pipe, a device, a folder ("not a regular file") or a larger file is refused.
+Result<std::string> read_regular_file(const std::filesystem::path& path,
+                                      std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 /// Replaces the file whole, or creates it: the bytes go to a new file in the same folder, flushed,
-/// then renamed over the name (a link there is replaced, not followed). On failure the old file is
-/// untouched and nothing is left behind.
+/// then renamed over the name (a link there is replaced, not followed). A pipe, a device or a socket
+/// at the name is refused ("not a regular file"). On failure the old file is untouched and nothing
+/// is left behind.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);
 
 /// Whether anything exists at the path (links followed).

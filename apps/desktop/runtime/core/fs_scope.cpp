@@ -1,12 +1,16 @@
 #include "core/fs_scope.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+
+#include "core/unique_fd.hpp"
 
 namespace orvanne::runtime {
 
@@ -45,36 +49,58 @@ bool any_matches(const std::vector<std::vector<std::string>>& patterns, const st
     return false;
 }
 
+// What an open descriptor names, every link on the way resolved: one lookup of the kernel's own
+// record, where resolving component by component would look up each prefix again.
+std::optional<fs::path> named_by(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size() || target.front() != '/') return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    return fs::path(target);
+}
+
 std::optional<fs::path> real_path(const fs::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (fd) {
+        if (auto named = named_by(fd.get())) return named;
+    }
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved) return std::nullopt;
     return fs::path(resolved.get());
 }
 
 // The path with the existing part of it resolved through every link; nothing when a link on the
-// way cannot be resolved (a dangling or looping one).
+// way cannot be resolved (a dangling or looping one) or the path cannot be looked up (too long).
+// The existing part is found from the end, so that a path that exists costs one lookup.
 std::optional<fs::path> resolve_links(const fs::path& absolute) {
-    fs::path existing = "/";
-    fs::path rest;
-    bool missing = false;
-    for (const std::string& part : components(absolute)) {
-        if (missing) {
-            rest /= part;
-            continue;
-        }
-        const fs::path next = existing / part;
-        struct stat info {};
-        if (::lstat(next.c_str(), &info) != 0) {
-            if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
-            missing = true;
-            rest /= part;
-            continue;
-        }
-        existing = next;
+    // Paths are put together as text: appending to a path one component at a time costs its length.
+    const std::vector<std::string> parts = components(absolute);
+    std::vector<std::size_t> ends;
+    std::string head;
+    for (const std::string& part : parts) {
+        head += '/';
+        head += part;
+        ends.push_back(head.size());
     }
-    auto resolved = real_path(existing);
+    std::size_t existing = parts.size();
+    for (;;) {
+        const std::string named = existing == 0 ? "/" : head.substr(0, ends[existing - 1]);
+        struct stat info {};
+        if (::stat(named.c_str(), &info) == 0) break;
+        if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+        // A name that is there but leads nowhere (a dangling link) cannot be resolved.
+        if (::lstat(named.c_str(), &info) == 0) return std::nullopt;
+        if ((errno != ENOENT && errno != ENOTDIR) || existing == 0) return std::nullopt;
+        --existing;
+    }
+    auto resolved = real_path(existing == 0 ? "/" : head.substr(0, ends[existing - 1]));
     if (!resolved) return std::nullopt;
-    return rest.empty() ? *resolved : *resolved / rest;
+    if (existing == parts.size()) return resolved;
+    std::string out = resolved->string();
+    if (out.back() != '/') out += '/';
+    out += head.substr((existing == 0 ? 0 : ends[existing - 1]) + 1);
+    return fs::path(out);
 }
 
 // A pattern's literal head resolved through links, so that a scope folder that is itself a
@@ -143,16 +169,19 @@ Result<fs::path> FsScope::resolve(const fs::path& base, std::string_view page_pa
     if (page_path.find('\0') != std::string_view::npos) return forbidden;
     if (page_path.empty() || page_path.front() == '/' || !base.is_absolute()) return forbidden;
 
-    fs::path joined = base;
+    std::string text = base.string();
     std::size_t start = 0;
     while (start <= page_path.size()) {
         const std::size_t end = std::min(page_path.find('/', start), page_path.size());
         const std::string_view part = page_path.substr(start, end - start);
         if (part == "..") return forbidden;
-        if (!part.empty() && part != ".") joined /= std::string(part);
+        if (!part.empty() && part != ".") {
+            if (text.back() != '/') text += '/';
+            text += part;
+        }
         start = end + 1;
     }
-    joined = joined.lexically_normal();
+    const fs::path joined = fs::path(text).lexically_normal();
     if (!admits(joined)) return forbidden;
 
     const auto real = resolve_links(joined);

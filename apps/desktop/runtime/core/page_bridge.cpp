@@ -15,6 +15,32 @@ constexpr std::string_view kTemplate = R"js((() => {
   let nextCallback = 1;
   const text = (err) => (typeof err === 'string' ? err : String((err && err.message) || err));
 
+  // A long answer comes in parts, each in a task of its own, then a reply that names them.
+  const parts = new Map();
+  function part(id, piece) {
+    const entry = parts.get(id) || { pieces: [], wake: null };
+    parts.set(id, entry);
+    entry.pieces.push(String(piece));
+    if (entry.wake) entry.wake();
+  }
+  function whole(reply) {
+    if (!reply.startsWith('{"parts":')) return Promise.resolve(reply);
+    const { parts: count, id } = JSON.parse(reply);
+    return new Promise((resolve) => {
+      const check = () => {
+        const entry = parts.get(id) || { pieces: [], wake: null };
+        parts.set(id, entry);
+        if (entry.pieces.length < count) {
+          entry.wake = check;
+          return;
+        }
+        parts.delete(id);
+        resolve(entry.pieces.join(''));
+      };
+      check();
+    });
+  }
+
   function invoke(cmd, args = {}) {
     let message;
     try {
@@ -23,11 +49,11 @@ constexpr std::string_view kTemplate = R"js((() => {
       return Promise.reject(text(err));
     }
     return handler.postMessage(message).then(
-      (reply) => {
-        const answer = JSON.parse(reply);
+      (reply) => whole(reply).then((full) => {
+        const answer = JSON.parse(full);
         if (answer.ok) return answer.value;
         throw answer.error;
-      },
+      }),
       (err) => { throw text(err); },
     );
   }
@@ -56,6 +82,7 @@ constexpr std::string_view kTemplate = R"js((() => {
   const bridge = Object.freeze({ invoke, callback, forget });
   Object.defineProperty(window, '__ORVANNE_BRIDGE__', { value: bridge, enumerable: false, configurable: false, writable: false });
   Object.defineProperty(window, '__ORVANNE_DELIVER__', { value: deliver, enumerable: false, configurable: false, writable: false });
+  Object.defineProperty(window, '__ORVANNE_PART__', { value: part, enumerable: false, configurable: false, writable: false });
 })();)js";
 
 std::string fill(std::string text, std::string_view key, std::string_view value) {

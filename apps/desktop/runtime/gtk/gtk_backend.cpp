@@ -303,6 +303,62 @@ private:
         webkit_uri_scheme_request_finish_with_response(request, reply.get());
     }
 
+    // Answers a call; a long answer goes first in parts, one call into the page after the other,
+    // so that the page runs its own tasks between them.
+    struct PartedReply {
+        std::shared_ptr<PendingReply> pending;
+        GObjectPtr<WebKitWebView> view;
+        std::string text;
+        std::vector<std::string_view> parts;
+        std::size_t next = 0;
+        std::uint64_t id = 0;
+    };
+
+    static void return_text(PendingReply& pending, const std::string& text) {
+        GObjectPtr<JSCValue> result(jsc_value_new_string(pending.context.get(), text.c_str()));
+        webkit_script_message_reply_return_value(pending.reply.get(), result.get());
+    }
+
+    static void send_next_part(std::unique_ptr<PartedReply> parted) {
+        if (parted->next == parted->parts.size()) {
+            return_text(*parted->pending, reply_parts_marker(parted->id, parted->parts.size()));
+            return;
+        }
+        const std::string_view piece = parted->parts[parted->next++];
+        GVariantBuilder args;
+        g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&args, "{sv}", "id", g_variant_new_double(static_cast<double>(parted->id)));
+        g_variant_builder_add(&args, "{sv}", "piece", g_variant_new_take_string(g_strndup(piece.data(), piece.size())));
+        WebKitWebView* view = parted->view.get();
+        webkit_web_view_call_async_javascript_function(
+            view, "window.__ORVANNE_PART__ && window.__ORVANNE_PART__(id, piece);", -1, g_variant_builder_end(&args),
+            nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<PartedReply> parted(static_cast<PartedReply*>(data));
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value) g_object_unref(value);
+                if (error) g_error_free(error);
+                send_next_part(std::move(parted));
+            },
+            parted.release());
+    }
+
+    void send_reply(const std::string& label, std::shared_ptr<PendingReply> pending, std::string text) {
+        const auto found = windows_.find(label);
+        if (text.size() <= kReplyPartBytes || found == windows_.end() || !found->second->view) {
+            return_text(*pending, text);
+            return;
+        }
+        auto parted = std::make_unique<PartedReply>();
+        parted->pending = std::move(pending);
+        parted->view.reset(WEBKIT_WEB_VIEW(g_object_ref(found->second->view)));
+        parted->text = std::move(text);
+        parted->parts = reply_parts(parted->text);
+        parted->id = next_reply_parts_++;
+        send_next_part(std::move(parted));
+    }
+
     static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                       gpointer data) {
         auto* native = static_cast<NativeWindow*>(data);
@@ -310,10 +366,9 @@ private:
         auto pending = std::make_shared<PendingReply>();
         pending->reply.reset(webkit_script_message_reply_ref(reply));
         pending->context.reset(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))));
-        Reply answer([backend, pending](Outcome outcome) {
-            backend->post([pending, text = reply_envelope(outcome)] {
-                GObjectPtr<JSCValue> result(jsc_value_new_string(pending->context.get(), text.c_str()));
-                webkit_script_message_reply_return_value(pending->reply.get(), result.get());
+        Reply answer([backend, pending, label = native->label](Outcome outcome) {
+            backend->post([backend, pending, label, text = reply_envelope(outcome)]() mutable {
+                backend->send_reply(label, std::move(pending), std::move(text));
             });
         });
         if (!jsc_value_is_string(value)) {
@@ -450,6 +505,7 @@ private:
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
+    std::uint64_t next_reply_parts_ = 1;  // main thread only
     std::mutex jobs_mutex_;  // guards jobs_
     std::deque<std::function<void()>> jobs_;
 };

@@ -105,6 +105,24 @@ TEST(ReplyEnvelope, CarriesTheValueOrThePlainErrorText) {
     EXPECT_EQ(Json::parse(reply_envelope({true, std::string("bad \xFF byte"), {}}))["value"], "bad \xEF\xBF\xBD byte");
 }
 
+TEST(ReplyParts, CutALongAnswerIntoPartsOfTheSizeNeverInsideACharacter) {
+    // "é" takes two bytes, "😀" four: with parts of 5 bytes most cuts fall inside one.
+    const std::string text = "{\"ok\":true,\"value\":\"é😀aé😀😀b\"}";
+    for (const std::size_t size : {5u, 6u, 7u, 64u}) {
+        const auto parts = reply_parts(text, size);
+        std::string joined;
+        for (const std::string_view part : parts) {
+            EXPECT_LE(part.size(), size);
+            EXPECT_FALSE(part.empty());
+            EXPECT_NE(static_cast<unsigned char>(part.front()) & 0xC0, 0x80u) << size;
+            joined += part;
+        }
+        EXPECT_EQ(joined, text) << size;
+        EXPECT_EQ(parts.size() == 1, text.size() <= size);
+    }
+    EXPECT_EQ(Json::parse(reply_parts_marker(7, 3)), (Json{{"parts", 3}, {"id", 7}}));
+}
+
 TEST(PageBridge, TheScriptCarriesTheTokenAndDefinesTheBridgeOnce) {
     TestApp app;
     const std::string& script = app.backend().settings_.page_script;

@@ -1,7 +1,10 @@
 #include "core/fs_facility.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -182,6 +185,47 @@ TEST_F(FsFixture, AFileThatIsNotUtf8TextCannotBeReadAsText) {
     EXPECT_EQ(text.error, "stream did not contain valid UTF-8");
     std::ifstream file(documents / "Notes/latin1.md", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), latin1);
+}
+
+TEST_F(FsFixture, APipeAtAFilesNameIsRefusedWithoutWaitingAndTheCallsAfterItAnswer) {
+    home.write("Documents/Notes/n.md", "texte");
+    const fs::path fifo = documents / "Notes/fifo.md";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, documents / "Notes/fifo-link.md");
+    // A call stuck on the pipe is let go by a writer that comes and goes, so that the test ends.
+    const auto call = [&](const std::string& command, Json args) {
+        try {
+            return fs_call(command, std::move(args));
+        } catch (const std::runtime_error& stuck) {
+            ADD_FAILURE() << command << " waited on the pipe";
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+            return Answer{};
+        }
+    };
+    const struct {
+        const char* command;
+        const char* path;
+    } refused[] = {{"read_text_file", "Notes/fifo.md"},  {"read_text_file", "Notes/fifo-link.md"},
+                   {"write_text_file", "Notes/fifo.md"}, {"write_file", "Notes/fifo.md"},
+                   {"read_text_file", "Notes"}};
+    for (const auto& c : refused) {
+        Answer answer = call(c.command, {{"path", c.path}, {"data", base64_encode("x")}, {"options", doc()}});
+        EXPECT_FALSE(answer.ok) << c.command << " " << c.path;
+        EXPECT_EQ(answer.error, "not a regular file") << c.command << " " << c.path;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(call("read_dir", {{"path", "Notes/fifo.md"}, {"options", doc()}}).ok);
+
+    EXPECT_EQ(call("read_text_file", {{"path", "Notes/n.md"}, {"options", doc()}}).value, "texte");
+    EXPECT_EQ(call("stat", {{"path", "Notes/fifo.md"}, {"options", doc()}}).value["isFile"], false);
+    EXPECT_EQ(call("exists", {{"path", "Notes/fifo.md"}, {"options", doc()}}).value, true);
+    EXPECT_TRUE(call("write_text_file", {{"path", "Notes/n.md"}, {"data", "nouveau"}, {"options", doc()}}).ok);
+    EXPECT_EQ(call("read_dir", {{"path", "Notes"}, {"options", doc()}}).value.size(), 3u);
+    // A link to a pipe is replaced by the file, never written through.
+    EXPECT_TRUE(call("write_text_file", {{"path", "Notes/fifo-link.md"}, {"data", "lien"}, {"options", doc()}}).ok);
+    EXPECT_FALSE(fs::is_symlink(documents / "Notes/fifo-link.md"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(FsFixture, ReportsOperatingSystemErrorsAndArgumentErrors) {

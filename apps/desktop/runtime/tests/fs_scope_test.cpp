@@ -15,6 +15,7 @@ struct ScopeFixture : ::testing::Test {
     fs::path documents = home / "Documents";
     fs::path notes = documents / "Notes";
     FsScope scope{{notes.string(), (notes / "**").string()}, {}};
+    std::error_code ec;
 
     void SetUp() override {
         fs::create_directories(notes / "sub");
@@ -69,6 +70,28 @@ TEST_F(ScopeFixture, AdmitsLinksThatStayInside) {
     EXPECT_TRUE(admitted("Notes/relative-dir/real.md"));
 }
 
+TEST_F(ScopeFixture, APathTooLongToNameIsRefusedAndEveryLevelAboveItAdmitted) {
+    // Folders of long names reach the system's path limit in a few levels.
+    const std::string name(200, 'd');
+    std::string path = "Notes";
+    std::size_t nameable = 0;
+    for (;;) {
+        const std::string deeper = path + "/" + name;
+        if (!fs::create_directory(notes.parent_path() / deeper, ec)) break;
+        path = deeper;
+        ++nameable;
+    }
+    ASSERT_EQ(ec, std::errc::filename_too_long);
+    ASSERT_GT(nameable, 5u);
+    EXPECT_TRUE(admitted(path));
+    EXPECT_TRUE(admitted(path + "/x.md"));  // not there yet: a file or folder to make
+    for (const std::string& deeper : {path + "/" + name, path + "/" + name + "/" + name + "/x.md"}) {
+        auto result = scope.resolve(documents, deeper);
+        ASSERT_FALSE(result) << deeper.size();
+        EXPECT_EQ(result.error().message.rfind("forbidden path: ", 0), 0u);
+    }
+}
+
 TEST(FsScope, AdmitsTheFolderWhenItIsItselfALink) {
     TempDir home;
     fs::create_directories(home / "Documents");
@@ -76,6 +99,7 @@ TEST(FsScope, AdmitsTheFolderWhenItIsItselfALink) {
     fs::create_symlink(home / "synced/Notes", home / "Documents/Notes");
     const fs::path notes = home / "Documents/Notes";
     FsScope scope{{notes.string(), (notes / "**").string()}, {}};
+    std::error_code ec;
     EXPECT_TRUE(scope.resolve(home / "Documents", "Notes/a.md"));
     EXPECT_FALSE(scope.resolve(home / "Documents", "Notes/../x"));
 }

@@ -222,3 +222,31 @@ TEST(LaunchFiles, ALaterLaunchSendsOpenedFileToThePagesAndFocusesTheMainWindow) 
     EXPECT_EQ(app.backend().focused_, (std::vector<std::string>{"main", "main"}));
     EXPECT_EQ(app.call("take_opened_file").value, nullptr) << "a later launch's file does not wait in PendingOpen";
 }
+
+TEST(LaunchFiles, ALaterLaunchBeforeThePageListensWaitsForThePageToTakeIt) {
+    TempDir dir;
+    dir.write("early.md", "# Tôt\n");
+    dir.write("later.md", "# Plus tard\n");
+    dir.write("own.md", "# Propre\n");
+    AppBuilder builder;
+    auto pending = std::make_shared<PendingOpen>();
+    pending->store({"own.md", "own.md", "# Propre\n"});
+    builder.manage(pending).invoke_handler(invoke_handler);
+    TestApp app(std::move(builder));
+
+    // Nobody listens yet: the later launch's file takes the place of the launch's own.
+    on_second_instance(app.app(), {"/other/orvanne-notes", "early.md"}, dir.path());
+    EXPECT_EQ(app.call("take_opened_file").value, (Json{{"name", "early.md"}, {"path", "early.md"}, {"content", "# Tôt\n"}}));
+    EXPECT_EQ(app.call("take_opened_file").value, nullptr);
+
+    // Once the page listens, the event brings it and nothing waits.
+    ASSERT_TRUE(app.call("plugin:event|listen", {{"event", kOpenedFileEvent}, {"target", {{"kind", "Any"}}}, {"handler", 5}}).ok);
+    on_second_instance(app.app(), {"/other/orvanne-notes", "later.md"}, dir.path());
+    app.backend().drain(3);
+    std::vector<Json> payloads;
+    for (const auto& delivery : app.backend().deliveries()) {
+        if (delivery.callback_id == 5) payloads.push_back(delivery.message["payload"]);
+    }
+    EXPECT_EQ(payloads, (std::vector<Json>{{{"name", "later.md"}, {"path", "later.md"}, {"content", "# Plus tard\n"}}}));
+    EXPECT_EQ(app.call("take_opened_file").value, nullptr);
+}

@@ -16,6 +16,8 @@ import {
 
 vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
 
+import { SLICE_UNITS } from './slices.js';
+
 const R = 'OrvanneNotes';
 const utf8Bytes = (s) => Buffer.byteLength(s, 'utf8');
 let app;
@@ -263,6 +265,60 @@ describe('what cannot be read', () => {
     expect(fileCalls('write_text_file')).toEqual([]);
     expect(app.fs.textFiles(R)).toEqual(files);
     expect(app.store.listNotes()).toHaveLength(2);
+  });
+});
+
+describe('a chain of directories deeper than a path can name', () => {
+  const NAMEABLE = 40;
+  const TOO_LONG = 'File name too long (os error 36)';
+  const chain = (depth) => [R, ...Array(depth).fill('dd')].join('/');
+
+  it('looks empty below its last nameable level: the rest imports in the first pass, and idling changes nothing', async () => {
+    app = await loadMirrorApp({
+      files: {
+        [`${R}/Haut.md`]: 'en haut',
+        [`${chain(3)}/Milieu.md`]: 'au milieu',
+        [`${chain(NAMEABLE + 5)}/Fond.md`]: 'trop loin',
+      },
+    });
+    const tooDeep = (path) => typeof path === 'string' && path.split('/').length > NAMEABLE + 1;
+    app.bridge.failWhen = (cmd, path) => (cmd.startsWith('plugin:fs|') && tooDeep(path) ? TOO_LONG : null);
+    await pass();
+    expect(notesState(app.store)).toEqual({ Haut: 'en haut', 'dd/dd/dd/Milieu': 'au milieu' });
+    // The last directory that a listing names is a folder, empty as far as anyone can tell.
+    expect(foldersState(app.store).at(-1)).toBe(Array(NAMEABLE + 1).fill('dd').join('/'));
+
+    const files = app.fs.textFiles(R);
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('remove')).toEqual([]);
+    expect(app.fs.textFiles(R)).toEqual(files);
+    expect(app.store.listFolders()).toHaveLength(NAMEABLE + 1);
+  });
+});
+
+describe('a file longer than a slice of work', () => {
+  // Just over two slices, with "\r\n" across the first cut and a lone "\r" across the second.
+  const text = `${'a'.repeat(SLICE_UNITS - 1)}\r\n${'b'.repeat(SLICE_UNITS - 2)}\r${'c'.repeat(10)}\r\n# fin`;
+
+  it('is imported whole, the page getting its turns between the read and the change of the document', async () => {
+    app = await loadMirrorApp({ files: { [`${R}/Long.md`]: text } });
+    let notesWhenThePageHadItsTurn = null;
+    app.bridge.holdWhen = (cmd) => {
+      if (cmd === 'plugin:fs|read_text_file') setTimeout(() => (notesWhenThePageHadItsTurn = app.store.listNotes().length), 0);
+    };
+    await pass();
+    expect(notesWhenThePageHadItsTurn).toBe(0);
+    const [note] = app.store.listNotes();
+    expect(app.store.getNoteContent(note.id)).toBe(text.replace(/\r\n?/g, '\n'));
+
+    app.bridge.holdWhen = () => null;
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('read_text_file')).toEqual([]);
+    expect(app.fs.readTextFile(`${R}/Long.md`)).toBe(text);
   });
 });
 

@@ -1,7 +1,7 @@
 /** The file of every live note, each note with a file of its own. */
 import { foldersMap, notesMap, workspaceDoc } from '../doc.js';
 import { listNotes } from '../notes.js';
-import { folderDirPath, mirrorPathKey, noteFileName } from './paths.js';
+import { folderDirPaths, mirrorPathKey, noteFileName } from './paths.js';
 import { mirrorFileRecords } from './file-records.js';
 
 const byCreation = (a, b) => a.note.createdAt - b.note.createdAt || (a.note.id < b.note.id ? -1 : a.note.id > b.note.id ? 1 : 0);
@@ -61,12 +61,7 @@ function watchDocument() {
 
 // { files, settled }: settled when every note keeps its own file, so that `seen` played no part.
 function noteFiles(notes, records, seen) {
-  const dirs = new Map();
-  const dirOf = (folderId) => {
-    let dir = dirs.get(folderId);
-    if (dir === undefined) dirs.set(folderId, (dir = folderDirPath(folderId)));
-    return dir;
-  };
+  const dirOf = folderDirPaths();
   const owned = new Map();
   for (const [key, record] of records) if (typeof record?.n === 'string') owned.set(record.n, key);
 

@@ -6,12 +6,22 @@ import { noteText } from './texts.js';
 const hashes = new Map();
 let observing = false;
 
+// A hash is good until the note's text changes.
+function observeTexts() {
+  if (observing) return;
+  observing = true;
+  observeNoteChanges({ onText: (changed) => hashes.delete(changed) });
+}
+
+/** Notes the hash of a note's text, worked out elsewhere, for the text it has now. */
+export function rememberNoteTextHash(id, hash) {
+  observeTexts();
+  hashes.set(id, hash);
+}
+
 /** The `contentHash` of the note's text with its line ends made "\n" (as `noteText` gives it). */
 export function noteTextHash(id) {
-  if (!observing) {
-    observing = true;
-    observeNoteChanges({ onText: (changed) => hashes.delete(changed) });
-  }
+  observeTexts();
   let hash = hashes.get(id);
   if (hash === undefined) {
     hash = contentHash(noteText(id));

@@ -1,5 +1,7 @@
 /** Where notes and folders lie in the Markdown folder, and the keys that match them on disk. */
+import { foldersMap } from '../doc.js';
 import { folderPath } from '../folders.js';
+import { readFolder } from '../records.js';
 
 export const MIRROR_ROOT = 'OrvanneNotes';
 export const MARKDOWN_EXTENSION = '.md';
@@ -62,6 +64,56 @@ export function mirrorPathKey(path) {
 /** The directory of a folder (the root for null or a missing folder). */
 export function folderDirPath(folderId) {
   return [MIRROR_ROOT, ...folderPath(folderId).map((name) => sanitizeFileName(name))].join('/');
+}
+
+/**
+ * The path and each directory above it below the root, from the bottom up, with their keys, until
+ * `visit` (path, key) returns true. A head's key is the same head of the path's key: the separator
+ * keeps its place through composition and case folding, so the path is keyed once.
+ */
+export function findHeadUp(path, visit) {
+  const key = mirrorPathKey(path);
+  const rootEnd = path.indexOf('/');
+  if (rootEnd === -1) return false;
+  for (let end = path.length, keyEnd = key.length; end > rootEnd; ) {
+    if (visit(path.slice(0, end), key.slice(0, keyEnd))) return true;
+    end = path.lastIndexOf('/', end - 1);
+    keyEnd = key.lastIndexOf('/', keyEnd - 1);
+  }
+  return false;
+}
+
+/**
+ * `folderDirPath` for many folders at once: a folder's directory is its parent's and its own name,
+ * each worked out once, so that a deep tree costs one step per folder. Good while the folders do
+ * not change.
+ */
+export function folderDirPaths() {
+  const known = new Map();
+  return (folderId) => {
+    const chain = [];
+    const seen = new Set();
+    let path = MIRROR_ROOT;
+    for (let current = folderId ?? null; current !== null; ) {
+      const hit = known.get(current);
+      if (hit !== undefined) {
+        path = hit;
+        break;
+      }
+      // A loop of parents: worked out alone, as it stands.
+      if (seen.has(current)) return folderDirPath(folderId);
+      seen.add(current);
+      const folder = readFolder(current, foldersMap.get(current));
+      if (!folder) break;
+      chain.push(folder);
+      current = folder.parentId;
+    }
+    for (let i = chain.length - 1; i >= 0; i--) {
+      path = `${path}/${sanitizeFileName(chain[i].name)}`;
+      known.set(chain[i].id, path);
+    }
+    return path;
+  };
 }
 
 /** Whether a path names the root or something below it, with no step that could lead elsewhere. */

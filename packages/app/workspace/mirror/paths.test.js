@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { contentHash } from './hash.js';
-import { isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
+import { contentHash, contentHashInSlices } from './hash.js';
+import { SLICE_UNITS } from './slices.js';
+import { normalizeLineEndsInSlices } from './texts.js';
+import { normalizeLineEnds } from '../line-ends.js';
+import { findHeadUp, isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
 
 describe('sanitizeFileName', () => {
   it.each([
@@ -35,6 +38,28 @@ describe('mirrorPathKey', () => {
   });
 });
 
+describe('findHeadUp', () => {
+  it.each([
+    'OrvanneNotes/a/b/c.md',
+    'OrvanneNotes/E\u0301te\u0301/ΟΔΟΣ/ΣΑ.md',
+    'OrvanneNotes/İstanbul/ÀB\u0327/x',
+    'OrvanneNotes/ΣΣ./ς/Σ',
+  ])('gives each head of %j from the bottom up with the key it has alone', (path) => {
+    const heads = [];
+    findHeadUp(path, (head, key) => void heads.push([head, key]));
+    const segments = path.split('/');
+    const expected = segments.slice(1).map((_, i) => segments.slice(0, segments.length - i).join('/'));
+    expect(heads).toEqual(expected.map((head) => [head, mirrorPathKey(head)]));
+  });
+
+  it('stops where the visit says and never visits the root alone', () => {
+    const heads = [];
+    expect(findHeadUp('OrvanneNotes/a/b', (head) => heads.push(head) === 2)).toBe(true);
+    expect(heads).toEqual(['OrvanneNotes/a/b', 'OrvanneNotes/a']);
+    expect(findHeadUp('OrvanneNotes', () => true)).toBe(false);
+  });
+});
+
 describe('isMirrorPath', () => {
   it.each([
     ['OrvanneNotes', true],
@@ -63,5 +88,20 @@ describe('contentHash', () => {
     const [h, length] = contentHash('x'.repeat(10_000)).split(':');
     expect(Number(h)).toBeLessThan(2 ** 32);
     expect(length).toBe('10000');
+  });
+});
+
+describe('long texts a slice at a time', () => {
+  const cut = SLICE_UNITS;
+  it.each([
+    ['empty', ''],
+    ['short', 'a\r\nb\rc'],
+    ['exactly one slice', 'x'.repeat(cut)],
+    ['"\\r\\n" across the cut', `${'x'.repeat(cut - 1)}\r\n${'y'.repeat(cut)}`],
+    ['a lone "\\r" at the cut', `${'x'.repeat(cut - 1)}\r${'y'.repeat(10)}`],
+    ['"\\r" just after the cut', `${'x'.repeat(cut)}\r\n\r${'é😀'.repeat(cut)}`],
+  ])('%s: hash and line ends as in one go', async (_, text) => {
+    expect(await normalizeLineEndsInSlices(text)).toBe(normalizeLineEnds(text));
+    expect(await contentHashInSlices(text)).toBe(contentHash(text));
   });
 });

@@ -2,9 +2,9 @@
 import { ATTACHMENTS_DIR } from '../attachments.js';
 import { deleteFolder, listFolders } from '../folders.js';
 import { updateNote } from '../notes.js';
-import { ensureFolderChain } from './folder-chain.js';
+import { folderChains } from './folder-chain.js';
 import { liveNoteFiles } from './note-files.js';
-import { MIRROR_ROOT, folderDirPath, isAtOrBelow, mirrorPathKey } from './paths.js';
+import { MIRROR_ROOT, findHeadUp, folderDirPaths, isAtOrBelow, mirrorPathKey } from './paths.js';
 import { dropRecordsBelow, mirrorDirRecords, mirrorFileRecords } from './file-records.js';
 import { isBelowUnlisted, isThroughOther, onDiskPath, scanMirror } from './scan.js';
 
@@ -35,14 +35,14 @@ async function removeEmptyTree(disk, path) {
   }
 }
 
+/** Records the directory and each one above it below the root, up to one made in this run (whose own are made too). */
 function recordChain(path, made) {
-  const segments = path.split('/');
-  for (let n = 2; n <= segments.length; n++) {
-    const dir = segments.slice(0, n).join('/');
-    const key = mirrorPathKey(dir);
+  findHeadUp(path, (dir, key) => {
+    if (made.has(key)) return true;
     mirrorDirRecords.set(key, dir);
     made.add(key);
-  }
+    return false;
+  });
 }
 
 /**
@@ -63,12 +63,14 @@ export async function reconcileDirectories(disk) {
   const assetsKey = mirrorPathKey(`${MIRROR_ROOT}/${ATTACHMENTS_DIR}`);
 
   const folderDirs = new Map();
+  const dirOf = folderDirPaths();
   for (const folder of listFolders()) {
-    const path = folderDirPath(folder.id);
+    const path = dirOf(folder.id);
     folderDirs.set(mirrorPathKey(path), { folder, path });
   }
 
   const made = new Set();
+  const ensureFolderChain = folderChains();
   const withoutFolder = [...scan.dirs]
     .filter(([key]) => !folderDirs.has(key) && !isAtOrBelow(key, assetsKey))
     .sort(longestFirst);
@@ -104,8 +106,9 @@ export async function reconcileDirectories(disk) {
   }
 
   const folderKeys = new Set();
+  const finalDirOf = folderDirPaths();
   for (const folder of listFolders()) {
-    const key = mirrorPathKey(folderDirPath(folder.id));
+    const key = mirrorPathKey(finalDirOf(folder.id));
     folderKeys.add(key);
     if (scan.dirs.has(key)) mirrorDirRecords.set(key, scan.dirs.get(key));
   }

@@ -4,9 +4,10 @@
  */
 import { transact } from '../doc.js';
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
-import { contentHash } from './hash.js';
+import { contentHash, contentHashInSlices } from './hash.js';
+import { rememberNoteTextHash } from './note-hashes.js';
 import { mirrorFileRecords } from './file-records.js';
-import { ensureFolderChain } from './folder-chain.js';
+import { folderChains } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';
 import { noteText, readFileText } from './texts.js';
@@ -14,7 +15,7 @@ import { noteText, readFileText } from './texts.js';
 const MARKDOWN_SUFFIX = /\.md$/i;
 export const CONFLICT_TITLE_SUFFIX = ' (conflit)';
 
-function importFile(entry, text) {
+function importFile(entry, text, ensureFolderChain) {
   const name = entry.path.slice(entry.path.lastIndexOf('/') + 1);
   return createNote({
     title: name.replace(MARKDOWN_SUFFIX, ''),
@@ -56,24 +57,31 @@ const lastTaken = new Map();
 // Files read at once, then taken in as one document transaction: the views redraw once a batch.
 const READ_BATCH = 256;
 
-/** Takes in the text of one file that changed (null when it could not be read). */
-function takeFile(pass, live, key, entry, text) {
+/**
+ * Takes in the text of one file that changed (null when it could not be read), whose hash is `h`.
+ * Returns the id of the note that now holds the file's text, if any.
+ */
+function takeFile(pass, live, key, entry, text, h, ensureFolderChain) {
   if (text === null) {
     pass.unread.add(key);
-    return;
+    return null;
   }
   const record = mirrorFileRecords.get(key);
   const owner = live.get(key);
-  const h = contentHash(text);
   let n = record?.n;
+  let holder = null;
   if (owner) {
     const otherFile = lastTaken.has(key) && lastTaken.get(key) !== entry.path;
-    if (!record || record.h !== h || otherFile) takeFileText(record, owner.note, text, otherFile);
+    if (!record || record.h !== h || otherFile) {
+      takeFileText(record, owner.note, text, otherFile);
+      holder = owner.note.id;
+    }
     n = owner.note.id;
   } else if (!record || record.h !== h) {
-    n = importFile(entry, text);
+    n = holder = importFile(entry, text, ensureFolderChain);
   }
   mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
+  return holder;
 }
 
 /**
@@ -92,10 +100,19 @@ export async function reconcileFiles(pass, live) {
     if (record && sameMeta(record, entry) && (live.has(key) || (record.m !== 0 && record.s !== -1))) continue;
     toRead.push([key, entry]);
   }
+  const ensureFolderChain = folderChains();
   for (let at = 0; at < toRead.length; at += READ_BATCH) {
     const batch = toRead.slice(at, at + READ_BATCH);
     const texts = await Promise.all(batch.map(([, entry]) => readFileText(disk, entry.path)));
-    transact(() => batch.forEach(([key, entry], i) => takeFile(pass, live, key, entry, texts[i])));
+    // Hashed a slice at a time before the transaction, so that a long file blocks the page no longer
+    // than its one change of the document; the notes that take the texts keep their hashes.
+    const hashes = [];
+    for (const text of texts) hashes.push(text === null ? null : await contentHashInSlices(text));
+    const holders = [];
+    transact(() =>
+      batch.forEach(([key, entry], i) => holders.push(takeFile(pass, live, key, entry, texts[i], hashes[i], ensureFolderChain))),
+    );
+    holders.forEach((id, i) => id !== null && rememberNoteTextHash(id, hashes[i]));
   }
   lastTaken.clear();
   for (const [key, entry] of chosen) lastTaken.set(key, entry.path);

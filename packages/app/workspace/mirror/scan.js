@@ -2,7 +2,7 @@
  * The scan: every directory below the root and, when asked, every Markdown file with its metadata,
  * taken from the listing where the program gives it there, else asked for file by file.
  */
-import { MARKDOWN_EXTENSION, MIRROR_ROOT, mirrorPathKey } from './paths.js';
+import { MARKDOWN_EXTENSION, MIRROR_ROOT, findHeadUp, mirrorPathKey } from './paths.js';
 
 // Metadata calls in flight at once: enough to hide the bridge's latency, few enough not to flood it.
 const STAT_CONCURRENCY = 64;
@@ -96,23 +96,29 @@ export async function scanMirror(disk, { withFiles }) {
   return { files, dirs, others, unlisted };
 }
 
-/** Whether the key lies below a directory that could not be listed. */
-export function isBelowUnlisted(scan, key) {
-  if (scan.unlisted.size === 0) return false;
+// Whether one of the keys of the set is a directory above the key: by each directory of the key
+// when the set is large, else by each key of the set, so that a deep key is not cut at every level.
+function hasDirAbove(set, key) {
+  if (set.size === 0) return false;
+  if (set.size <= DIRECT_CHECKS) {
+    for (const dir of set) if (key.length > dir.length && key[dir.length] === '/' && key.startsWith(dir)) return true;
+    return false;
+  }
   for (let i = key.indexOf('/'); i !== -1; i = key.indexOf('/', i + 1)) {
-    if (scan.unlisted.has(key.slice(0, i))) return true;
+    if (set.has(key.slice(0, i))) return true;
   }
   return false;
+}
+const DIRECT_CHECKS = 16;
+
+/** Whether the key lies below a directory that could not be listed. */
+export function isBelowUnlisted(scan, key) {
+  return hasDirAbove(scan.unlisted, key);
 }
 
 /** Whether a link or special file stands at the key or at one of its directories. */
 export function isThroughOther(scan, key) {
-  if (scan.others.size === 0) return false;
-  if (scan.others.has(key)) return true;
-  for (let i = key.indexOf('/'); i !== -1; i = key.indexOf('/', i + 1)) {
-    if (scan.others.has(key.slice(0, i))) return true;
-  }
-  return false;
+  return scan.others.has(key) || hasDirAbove(scan.others, key);
 }
 
 /**
@@ -120,11 +126,12 @@ export function isThroughOther(scan, key) {
  * scan found under another case or Unicode form keeps its name on disk.
  */
 export function onDiskPath(scan, path) {
-  const segments = path.split('/');
-  for (let n = segments.length; n > 1; n--) {
-    const head = segments.slice(0, n).join('/');
-    const existing = scan.dirs.get(mirrorPathKey(head));
-    if (existing !== undefined) return existing === head ? path : [existing, ...segments.slice(n)].join('/');
-  }
-  return path;
+  let onDisk = path;
+  findHeadUp(path, (head, key) => {
+    const existing = scan.dirs.get(key);
+    if (existing === undefined) return false;
+    if (existing !== head) onDisk = existing + path.slice(head.length);
+    return true;
+  });
+  return onDisk;
 }

@@ -65,7 +65,12 @@ void load_launch_file(runtime::App& app) {
 void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string cwd) {
     // A relative name means the file in the folder the later launch was started from.
     if (auto file = find_opened_file(args, cwd)) {
-        app.events().emit_text(kOpenedFileEvent, opened_file_json(*file));
+        const auto deliver = [&app](const OpenedFile& f) {
+            const auto sent = app.events().emit_text(kOpenedFileEvent, opened_file_json(f));
+            return sent && *sent > 0;
+        };
+        if (auto pending = app.state().get<PendingOpen>()) pending->offer(std::move(*file), deliver);
+        else deliver(*file);
     }
     app.focus_window(kMainWindow);
 }

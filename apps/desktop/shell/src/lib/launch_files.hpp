@@ -27,8 +27,8 @@ std::optional<OpenedFile> find_opened_file(const std::vector<std::string>& args,
 void load_launch_file(runtime::App& app);
 
 /// The single-instance callback: a later launch's Markdown file, a relative name read from that
-/// launch's folder `cwd`, goes to the pages as "opened-file"; the window "main" is asked to take
-/// the focus either way.
+/// launch's folder `cwd`, goes to the pages as "opened-file", or, while no page listens for it yet,
+/// into PendingOpen for the page to take; the window "main" is asked to take the focus either way.
 void on_second_instance(runtime::App& app, std::vector<std::string> args, std::string cwd);
 
 }  // namespace orvanne::shell

@@ -26,6 +26,15 @@ public:
     bool store(OpenedFile file);
     /// Takes the file and leaves the slot empty; nothing when it is empty or the lock is poisoned.
     std::optional<OpenedFile> take();
+    /// Hands a later launch's file over: `deliver` sends it to the listening pages and tells whether
+    /// any got it; when none did (the page does not listen yet), the file waits in the slot, in place
+    /// of any there. Done under the lock, so a page that listens and then takes gets it either way.
+    template <typename F>
+    void offer(OpenedFile file, F deliver) {
+        std::lock_guard lock(mutex_);
+        if (deliver(file) || poisoned_) return;
+        slot_ = std::move(file);
+    }
 
     /// Runs `work` while holding the lock; an exception escaping it poisons the lock.
     template <typename F>
