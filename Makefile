@@ -79,7 +79,7 @@ test-native:
 test-e2e:
 	node --test --test-concurrency=3 tests/e2e/
 
-BENCHES := startup typing import search mirror mirror-hostile editor editor-tools desktop sync ai history kanban card-editor pdf-gantt pdf-long opened-file dashboard graph
+BENCHES := startup typing import search mirror mirror-hostile editor editor-tools desktop sync local-writes ai history kanban card-editor pdf-gantt pdf-long opened-file dashboard graph
 
 # Each benchmark prints its figures; none is a test.
 bench: web desktop

@@ -8,7 +8,6 @@
 // (2) Catch-up: a Node device holding 10,000 notes goes offline while another changes 100 of them,
 // then reconnects; timed from the reconnection until it holds every change.
 // Run from the repository root: node bench/sync.js
-import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import WebSocket, { WebSocketServer } from 'ws';
 import * as Y from 'yjs';
@@ -17,7 +16,7 @@ import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { selectView, sidebarNote } from '../tests/e2e/support/frame.js';
 import { focusEditorEnd, openNewNote } from '../tests/e2e/support/note-editor.js';
 import { desktopToken, whenSynced } from '../tests/e2e/support/sync-peer.js';
-import { BENCH_DIST } from './support/app-page.js';
+import { startServerProcess } from './support/server-process.js';
 import { median, percentile, ratio } from './support/page-timing.js';
 
 const KEYSTROKES = 500;
@@ -146,18 +145,6 @@ function directLatencies() {
 
 function connect(base, doc, token) {
   return new WebsocketProvider(base.replace(/^http/, 'ws').replace(/\/$/, ''), 'orvanne', doc, { params: { token }, WebSocketPolyfill: WebSocket, disableBc: true });
-}
-
-/** The local server in a process of its own, so that driving the browsers does not delay the relay. */
-async function startServerProcess() {
-  const child = spawn(process.execPath, ['scripts/server/main.js', BENCH_DIST, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let output = '';
-  for await (const chunk of child.stdout) {
-    output += chunk;
-    const url = output.match(/http:\/\/127\.0\.0\.1:\d+\//);
-    if (url) return { url: url[0], close: async () => { child.kill('SIGTERM'); await once(child, 'exit'); } };
-  }
-  throw new Error('the server did not start');
 }
 
 async function catchUp(served) {

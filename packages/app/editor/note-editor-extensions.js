@@ -30,6 +30,7 @@ import { livePreviewCompartment, livePreviewContent } from './live-preview-compa
 import { noteMarkdown } from './markdown-language.js';
 import { searchPhrases } from './search-phrases.js';
 import { tableTools } from './tables/table-equipment.js';
+import { keepTypedRunsWhole } from './typed-run.js';
 import { viewportHighlighting } from './viewport-highlighting.js';
 
 const editorSyntaxHighlighting = viewportHighlighting(editorHighlightStyle);
@@ -71,6 +72,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     imageHandlers,
     fileDrops,
     yCollab(ytext, awareness ?? null, { undoManager }),
+    keepTypedRunsWhole,
     bump,
   ];
 }

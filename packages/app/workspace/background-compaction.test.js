@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { storedRecords } from './stored-database.fixture.js';
+import { storedRecords, typedEdits } from './stored-database.fixture.js';
 import { IndexeddbPersistence } from 'y-indexeddb';
 import { installWorkerStandIn, removeWorkerStandIn } from './worker-stand-in.fixture.js';
 
@@ -23,9 +23,11 @@ async function writeUntilCompacted(name) {
   const provider = new LocalDatabase(name, doc);
   await provider.whenSynced;
   const text = doc.getText('t');
-  for (let i = 0; i < COMPACT_AT + 20; i += 1) text.insert(text.length, `${i},`);
+  await typedEdits(provider, COMPACT_AT + 20, (i) => text.insert(text.length, `${i},`));
   text.delete(0, 2);
   doc.getMap('notes').set('n1', 'Première');
+  // Every edit committed first: the store holds one record again only once it has been compacted.
+  expect(await provider.whenStored()).toBe(true);
   await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
   expect(await provider.whenStored()).toBe(true);
   await provider.destroy();

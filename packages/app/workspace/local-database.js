@@ -17,6 +17,19 @@ export const COMPACT_AT = 500;
 /** Quiet time before that compaction, so that a burst of edits compacts once. */
 export const COMPACT_DELAY_MS = 1000;
 
+/** Queued updates from which they are stored merged as one record: a burst from another device. */
+export const MERGE_FROM = 100;
+
+/** The records that store `updates`: one each, or one merged record for a burst. */
+function recordsOf(updates) {
+  if (updates.length < MERGE_FROM) return updates;
+  try {
+    return [Y.mergeUpdates(updates)];
+  } catch {
+    return updates;
+  }
+}
+
 const isBytes = (value) => Object.prototype.toString.call(value) === '[object Uint8Array]';
 
 /** The highest number among sorted keys; keys of other types (numbers sort first) are passed over. */
@@ -68,6 +81,12 @@ export class LocalDatabase extends Observable {
   /** A write failed since the whole state was last written: only the document itself holds that change. */
   #writeFailed = false;
   #listening = true;
+  /** Updates that arrived while a write was pending: written together by the next transaction. */
+  #queue = [];
+  /** Settles the queued updates' share of `#stored` with their transaction's outcome. */
+  #settleQueue = null;
+  /** A transaction of `#writeQueue` has not committed yet. */
+  #writing = false;
   /** Resolves true once every write issued so far has committed, false if one of them failed. */
   #stored;
   #loadStored;
@@ -269,7 +288,11 @@ export class LocalDatabase extends Observable {
 
   #onDocDestroy = () => this.destroy();
 
-  /** Stores every change of the document that did not come from this database. */
+  /**
+   * Stores every change of the document that did not come from this database. A change that
+   * arrives while a write is pending waits for it and goes with every other such change into the
+   * next transaction, so that a write never waits behind more than one other, however many arrive.
+   */
   #storeUpdate = (update, origin) => {
     if (origin === this || this.#destroyed) return;
     unhindered(() => this.emit('change', [update]));
@@ -278,22 +301,45 @@ export class LocalDatabase extends Observable {
       this.#early.push(update);
       return;
     }
+    if (this.#queue.length === 0) this.#track(new Promise((resolve) => (this.#settleQueue = resolve)), false);
+    this.#queue.push(update);
+    if (!this.#writing) this.#writeQueue();
+  };
+
+  /** Writes the queued updates, one record each, in one transaction. */
+  #writeQueue() {
+    const updates = this.#queue;
+    const settle = this.#settleQueue;
+    this.#queue = [];
+    this.#settleQueue = null;
+    if (updates.length === 0) return;
     let tx;
     try {
       tx = this.#db.transaction([UPDATES], 'readwrite');
-      this.#add(tx.objectStore(UPDATES), update);
     } catch {
       this.#writeFailed = true;
-      this.#track(Promise.resolve(false), false);
+      settle(false);
       return;
     }
-    const done = committed(tx);
-    done.then((ok) => {
+    const store = tx.objectStore(UPDATES);
+    let added = true;
+    for (const update of recordsOf(updates)) {
+      try {
+        this.#add(store, update);
+      } catch {
+        added = false;
+      }
+    }
+    if (!added) this.#writeFailed = true;
+    this.#writing = true;
+    committed(tx).then((ok) => {
+      this.#writing = false;
       if (!ok) this.#writeFailed = true;
+      settle(ok && added);
+      this.#writeQueue();
     });
-    this.#track(done, false);
     if (this.#size >= COMPACT_AT) this.#scheduleCompaction();
-  };
+  }
 
   #scheduleCompaction() {
     if (this.#compacting) return;
@@ -352,6 +398,8 @@ export class LocalDatabase extends Observable {
 
   /** Stops storing and closes the database; resolves once it is closed. */
   destroy() {
+    // What waits for the pending write is written before the connection closes.
+    if (this.#db && !this.#destroyed) this.#writeQueue();
     clearTimeout(this.#compactTimer);
     this.#compactTimer = null;
     this.doc.off('update', this.#storeUpdate);

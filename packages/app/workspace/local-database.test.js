@@ -2,8 +2,8 @@ import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
 import { IndexeddbPersistence } from 'y-indexeddb';
-import { COMPACT_AT, LocalDatabase } from './local-database.js';
-import { idbRequest, storedRecords } from './stored-database.fixture.js';
+import { COMPACT_AT, LocalDatabase, MERGE_FROM } from './local-database.js';
+import { idbRequest, storedRecords, typedEdits } from './stored-database.fixture.js';
 
 let dbCount = 0;
 const freshName = () => `local-database-${++dbCount}`;
@@ -169,12 +169,15 @@ describe('storing', () => {
     const { doc, provider } = kept(await load('LocalDatabase', name));
     const text = doc.getText('t');
     let expected = '';
-    for (let i = 0; i < COMPACT_AT + 20; i += 1) {
+    await typedEdits(provider, COMPACT_AT + 20, (i) => {
       text.insert(text.length, `${i},`);
       expected += `${i},`;
-    }
+    });
     text.delete(0, 2);
     expected = expected.slice(2);
+    // Every edit committed first: the store holds one record again only once it has been compacted.
+    expect(await provider.whenStored()).toBe(true);
+    expect((await storedRecords(name)).length).toBeGreaterThan(COMPACT_AT);
     await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
 
@@ -250,7 +253,7 @@ describe('compaction after a failed write', () => {
     });
     text.insert(0, 'perdue ?');
     add.mockRestore();
-    for (let i = 0; i < COMPACT_AT; i += 1) text.insert(text.length, '.');
+    await typedEdits(provider, COMPACT_AT, () => text.insert(text.length, '.'));
     expect(await provider.whenStored()).toBe(false);
     await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
@@ -260,3 +263,111 @@ describe('compaction after a failed write', () => {
   });
 });
 
+
+/** Counts the read-write transactions opened from now on, and the most that were pending at once. */
+function watchWrites() {
+  const real = IDBDatabase.prototype.transaction;
+  const writes = { opened: 0, pending: 0, most: 0, completed: 0 };
+  const spy = vi.spyOn(IDBDatabase.prototype, 'transaction').mockImplementation(function transaction(...args) {
+    const tx = real.apply(this, args);
+    if (args[1] === 'readwrite') {
+      writes.opened += 1;
+      writes.pending += 1;
+      writes.most = Math.max(writes.most, writes.pending);
+      const end = () => {
+        writes.pending -= 1;
+        writes.completed += 1;
+      };
+      tx.addEventListener('complete', end);
+      tx.addEventListener('abort', end);
+    }
+    return tx;
+  });
+  open.push({ destroy: () => spy.mockRestore() });
+  return writes;
+}
+
+/** `count` one-word insertions of another device, one update each, as the relay hands them on. */
+function remoteBurst(count) {
+  return updatesOf((doc) => {
+    const text = doc.getText('t');
+    for (let i = 0; i < count; i += 1) text.insert(0, `mot${i} `);
+  });
+}
+const burstWords = (count) => Array.from({ length: count }, (_, i) => `mot${i} `).reverse().join('');
+const nextTask = () => new Promise((resolve) => setImmediate(resolve));
+
+describe('a burst of updates', () => {
+  it.each([200, 650, 2000])('of %i is written in two transactions, the next keystroke with it', async (count) => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const writes = watchWrites();
+    for (const update of remoteBurst(count)) Y.applyUpdate(doc, update, 'relay');
+    doc.getText('u').insert(0, 'à moi');
+    expect(await provider.whenStored()).toBe(true);
+    expect(writes.opened).toBeLessThanOrEqual(2);
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe(burstWords(count));
+    expect(reopened.getText('u').toString()).toBe('à moi');
+  });
+
+  it('arriving one update a task never has more than one write waiting, and a keystroke after it commits second', async () => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const writes = watchWrites();
+    for (const update of remoteBurst(650)) {
+      Y.applyUpdate(doc, update, 'relay');
+      await nextTask();
+    }
+    expect(writes.most).toBe(1);
+    const before = writes.completed;
+    doc.getText('u').insert(0, 'à moi');
+    expect(await provider.whenStored()).toBe(true);
+    expect(writes.completed - before).toBeLessThanOrEqual(2);
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe(burstWords(650));
+    expect(reopened.getText('u').toString()).toBe('à moi');
+  });
+
+  it('is written whole when the copy is closed while it waits', async () => {
+    const name = freshName();
+    const { doc, provider } = await load('LocalDatabase', name);
+    for (const update of remoteBurst(300)) Y.applyUpdate(doc, update, 'relay');
+    await provider.destroy();
+
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe(burstWords(300));
+  });
+
+  it.each([
+    [MERGE_FROM - 1, MERGE_FROM],
+    [MERGE_FROM, 2],
+  ])('of %i waiting updates is stored in %i records', async (waiting, records) => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const before = (await storedRecords(name)).length;
+    for (const update of remoteBurst(waiting + 1)) Y.applyUpdate(doc, update, 'relay');
+    expect(await provider.whenStored()).toBe(true);
+    expect(await storedRecords(name)).toHaveLength(before + records);
+    const { doc: reopened } = kept(await load('LocalDatabase', name));
+    expect(reopened.getText('t').toString()).toBe(burstWords(waiting + 1));
+  });
+
+  it('counts a write that fails inside a batch, and writes the rest of the batch', async () => {
+    const name = freshName();
+    const { doc, provider } = kept(await load('LocalDatabase', name));
+    const before = (await storedRecords(name)).length;
+    const [first, ...rest] = remoteBurst(3);
+    Y.applyUpdate(doc, first, 'relay');
+    const add = vi.spyOn(IDBObjectStore.prototype, 'add').mockImplementationOnce(() => {
+      throw new DOMException('Plus de place', 'QuotaExceededError');
+    });
+    for (const update of rest) Y.applyUpdate(doc, update, 'relay');
+    expect(await provider.whenStored()).toBe(false);
+    add.mockRestore();
+    // The first and the third update are stored; the second lives in the document only.
+    expect(await storedRecords(name)).toHaveLength(before + 2);
+  });
+});

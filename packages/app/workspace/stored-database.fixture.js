@@ -17,3 +17,14 @@ export async function storedRecords(name) {
     db.close();
   }
 }
+
+/**
+ * Runs `edit(i)` for i from 0 to `count` - 1, letting `database` commit after every few as it does
+ * between keystrokes, so that each edit is stored as a record of its own.
+ */
+export async function typedEdits(database, count, edit) {
+  for (let i = 0; i < count; i += 1) {
+    edit(i);
+    if (i % 50 === 49) await database.whenStored();
+  }
+}
