@@ -84,6 +84,104 @@ describe('the frame from the keyboard', { concurrency: true }, () => {
     });
   });
 
+  describe('context menus', () => {
+    it('opens a sidebar row menu with Shift+F10 and the menu key, walks it, runs items with Enter and Space, closes with Escape', async () => {
+      const app = await browser.openApp();
+      const { page } = app;
+      const row = sidebarNote(page, WELCOME);
+      await row.focus();
+      await page.keyboard.press('Shift+F10');
+      await page.getByRole('menu').waitFor();
+      assert.equal(await focused(page), 'menuitem Épingler');
+      const walk = [
+        ['ArrowDown', 'menuitem Ajouter aux favoris'],
+        ['ArrowDown', 'menuitem Exporter en .md'],
+        // The separator is skipped.
+        ['ArrowDown', 'menuitem Archiver'],
+        ['End', 'menuitem Supprimer définitivement'],
+        ['ArrowDown', 'menuitem Épingler'],
+        ['ArrowUp', 'menuitem Supprimer définitivement'],
+        ['Home', 'menuitem Épingler'],
+      ];
+      for (const [key, expected] of walk) {
+        await page.keyboard.press(key);
+        assert.deepEqual([key, await focused(page)], [key, expected]);
+      }
+      await page.keyboard.press('Escape');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      assert.equal(await row.evaluate((el) => el === document.activeElement), true);
+
+      await page.keyboard.press('Shift+F10');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      await page.keyboard.press('ContextMenu');
+      await page.getByRole('menuitem', { name: 'Retirer des favoris' }).waitFor();
+      await page.keyboard.press('Space');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      await row.first().focus();
+      await page.keyboard.press('Shift+F10');
+      await page.getByRole('menuitem', { name: 'Désépingler' }).waitFor();
+      await page.keyboard.press('Tab');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      assert.deepEqual(app.errors, []);
+      await app.close();
+    });
+
+    it("opens the note's menu from its button, runs an item with Enter and gives the focus back on Escape", async () => {
+      const app = await browser.openApp();
+      const { page } = app;
+      await openWithPalette(page, WELCOME);
+      const more = page.getByRole('button', { name: "Plus d'actions" });
+      await more.focus();
+      await page.keyboard.press('Enter');
+      await page.getByRole('menu').waitFor();
+      assert.equal(await focused(page), 'menuitem Historique des versions…');
+      await page.keyboard.press('End');
+      assert.equal(await focused(page), 'menuitem Supprimer définitivement');
+      await page.keyboard.press('Escape');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      assert.equal(await more.evaluate((el) => el === document.activeElement), true);
+
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Enter');
+      await page.getByRole('dialog', { name: /Historique/ }).waitFor();
+      await app.close();
+    });
+
+    it("chooses a column's colour from its pop-over with the arrows and Enter", async () => {
+      const app = await browser.openApp();
+      const { page } = app;
+      await openKanban(page);
+      await page.getByRole('button', { name: 'Créer un tableau' }).click();
+      const prompt = page.getByRole('dialog', { name: 'Nouveau tableau' });
+      await prompt.getByRole('textbox').fill('Plan');
+      await page.keyboard.press('Enter');
+      const dot = page.locator('.kanban-col-dot').first();
+      await dot.focus();
+      await page.keyboard.press('Enter');
+      await page.getByRole('menu', { name: 'Couleur de statut' }).waitFor();
+      const first = await focused(page);
+      await page.keyboard.press('ArrowRight');
+      const second = await focused(page);
+      assert.notEqual(first, second);
+      await page.keyboard.press('Escape');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      assert.equal(await dot.evaluate((el) => el === document.activeElement), true);
+
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('End');
+      const last = (await focused(page)).replace('menuitem ', '');
+      await page.keyboard.press('Enter');
+      await page.getByRole('menu').waitFor({ state: 'detached' });
+      assert.equal(await dot.evaluate((el) => el === document.activeElement), true);
+      assert.equal(await page.locator('.kanban-swatch').count(), 0);
+      await dot.click();
+      assert.equal(await page.locator('.kanban-swatch.active').getAttribute('aria-label'), last);
+      await app.close();
+    });
+  });
+
   describe('Ctrl+Alt with a letter', () => {
     it('Ctrl+Alt+N creates a note and Ctrl+Alt+K opens the palette', async () => {
       const app = await browser.openApp();
