@@ -8,6 +8,7 @@ import { printGantt } from './gantt/gantt-print.js';
 import { GanttAxis } from './gantt/GanttAxis.jsx';
 import { GanttRow } from './gantt/GanttRow.jsx';
 import { createLiveDates } from './gantt/live-dates.js';
+import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 function GanttEmpty() {
   return (
@@ -107,6 +108,7 @@ export function GanttView({ onOpenNote }) {
 
   return (
     <main className="gantt-view">
+      <ViewHeading>Diagramme de Gantt</ViewHeading>
       <header className="gantt-header">
         <div className="gantt-title">
           <GanttIcon /> Gantt
