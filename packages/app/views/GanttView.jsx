@@ -36,8 +36,9 @@ function useBarDrag() {
       dragRef.current = null;
       live.set(null);
       if (!drag || !write) return;
-      // Only a travel that changed the dates writes; a plain click leaves the card as it is.
-      if (drag.start !== drag.origStart || drag.end !== drag.origEnd) {
+      // Written when the card's stored dates differ from the bar's: after a travel, or after a
+      // plain click on a bar drawn from one date, which gets the other set to the same day.
+      if (drag.start !== drag.storedStart || drag.end !== drag.storedDue) {
         updateCard(drag.boardId, drag.colId, drag.cardId, { start: drag.start, due: drag.end });
       }
     },
@@ -59,6 +60,8 @@ function useBarDrag() {
             mode: dragMode(event.clientX - box.left, box.width),
             origStart: item.start,
             origEnd: item.end,
+            storedStart: item.card.start,
+            storedDue: item.card.due,
             start: item.start,
             end: item.end,
             startX: event.clientX,
