@@ -108,7 +108,6 @@ describe('desktop program syncing with the local server', { skip: missing ?? fal
     ['a 500', () => startFixedLogin(500), 'Échec de connexion (500).'],
     ['a success without token', () => startFixedLogin(200, { token: { value: 'x' } }), 'Échec de connexion (200).'],
     ['a closed port', async () => ({ url: `http://127.0.0.1:${await freePort()}` }), "Serveur injoignable. Vérifiez l'adresse et votre connexion."],
-    ['no password stored', async () => ({ url: served.url.replace(/\/$/, ''), password: '' }), 'Réglages incomplets : le mot de passe manque, saisissez-le à nouveau.'],
   ];
   for (const [name, start, text] of failures) {
     test(`shows "${text}" after ${name}`, async () => {
@@ -121,4 +120,9 @@ describe('desktop program syncing with the local server', { skip: missing ?? fal
       }
     });
   }
+
+  test('shows only that it is offline, with no text, when no password is stored', async () => {
+    await applyAtStart(served.url.replace(/\/$/, ''), { password: '' });
+    await app.waitFor(async () => (await dotTitle()) === OFFLINE, 'the offline dot', SYNC_TIMEOUT_MS);
+  });
 });

@@ -64,7 +64,7 @@ describe('the Gantt timeline', { concurrency: true }, () => {
     await page.waitForFunction(() => document.querySelector('.gantt-bar')?.title === '10 mars → 14 mars');
     await dragBar(page, 'Textes', 'left', -3 * 32);
     await page.waitForFunction(() => document.querySelectorAll('.gantt-bar')[1]?.title === '13 mars → 16 mars');
-    // A press without movement leaves the one-date card as it was.
+    // A press without movement on a card with both dates leaves it as it was.
     await dragBar(page, 'Revue', 'middle', 0);
     assert.equal(await bar(page, 'Revue').getAttribute('title'), '5 mars → 6 mars');
 
@@ -78,6 +78,22 @@ describe('the Gantt timeline', { concurrency: true }, () => {
     await app.reload();
     await selectView(page, 'Diagramme de Gantt');
     await page.waitForFunction(() => document.querySelector('.gantt-bar')?.title === '10 mars → 14 mars');
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('gives a card with only a due date its start on that day when its bar is pressed and released without moving', async () => {
+    const app = await browser.openApp({ init: [boardsScript] });
+    const { page } = app;
+    await selectView(page, 'Diagramme de Gantt');
+    await dragBar(page, 'Textes', 'middle', 0);
+    assert.equal(await bar(page, 'Textes').getAttribute('title'), '16 mars → 16 mars');
+
+    await selectView(page, 'Tableaux Kanban');
+    await page.locator('.kanban-card-title', { hasText: 'Textes' }).click();
+    const editor = page.getByRole('dialog', { name: 'Modifier la carte' });
+    assert.equal(await editor.getByLabel('Début').inputValue(), '2026-03-16');
+    assert.equal(await editor.getByLabel('Échéance').inputValue(), '2026-03-16');
     assert.deepEqual(app.errors, []);
     await app.close();
   });

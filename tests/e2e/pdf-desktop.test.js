@@ -35,6 +35,21 @@ async function waitForDialog(display, before, timeoutMs = 20_000) {
   throw new Error('no save dialog');
 }
 
+/**
+ * What ties the save dialog to another window: among the windows shown since `before`, the named
+ * one (the dialog's toplevel), the window it is transient for and whether it is modal.
+ */
+async function dialogTies(display, before) {
+  const env = { ...process.env, DISPLAY: display };
+  for (const id of (await visibleWindows(display)).filter((shown) => !before.includes(shown))) {
+    const { stdout } = await run('xprop', ['-id', id, 'WM_NAME', 'WM_TRANSIENT_FOR', '_NET_WM_STATE'], { env });
+    if (!/WM_NAME\(\w+\) =/.test(stdout)) continue;
+    const parent = /WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)/.exec(stdout)?.[1];
+    return { parent: parent ? String(Number(parent)) : null, modal: /_NET_WM_STATE_MODAL/.test(stdout) };
+  }
+  return null;
+}
+
 describe('the PDF export in the desktop program', { skip: missing ?? false }, () => {
   let xvfb;
   let home;
@@ -56,6 +71,11 @@ describe('the PDF export in the desktop program', { skip: missing ?? false }, ()
     const shown = await visibleWindows(xvfb.display);
     const saving = startSave('Plan- Q1-Q2.pdf', bytes);
     const dialog = await waitForDialog(xvfb.display, shown);
+    // The dialog belongs to the main window: it stays above it and is modal to it.
+    const ties = await dialogTies(xvfb.display, shown);
+    assert.equal(ties?.modal, true);
+    assert.ok(shown.includes(ties.parent), `${ties.parent} among ${shown}`);
+    assert.equal(await xdotool(xvfb.display, ['getwindowname', ties.parent]), 'Orvanne Notes');
     await xdotool(xvfb.display, ['windowfocus', '--sync', dialog]);
     await xdotool(xvfb.display, ['key', '--clearmodifiers', 'ctrl+a']);
     await xdotool(xvfb.display, ['type', '--delay', '5', target]);

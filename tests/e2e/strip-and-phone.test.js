@@ -102,4 +102,25 @@ describe('a note on a 375-pixel phone screen', () => {
     assert.deepEqual(app.errors, []);
     await app.close();
   });
+
+  it('gives every field, text area and list 16px text whatever the screen\'s own rule, and the note title 22px', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await importNotes(page, { 'Très longue.md': NOTE });
+    await openWithPalette(page, 'Très longue');
+    await page.locator('.props-add').click();
+    await page.locator('.props-panel select').first().waitFor();
+    await page.keyboard.press('Control+k');
+    await page.getByRole('textbox', { name: 'Palette de commandes' }).waitFor();
+    const sizes = await page.evaluate(() =>
+      [...document.querySelectorAll('input:not([type="checkbox"]):not([type="radio"]):not([type="file"]), textarea, select')].map(
+        (field) => `${field.tagName.toLowerCase()} ${field.getAttribute('aria-label') ?? field.className}: ${getComputedStyle(field).fontSize}`,
+      ),
+    );
+    for (const wanted of ['input Recherche plein texte', 'input Palette de commandes', 'input Nom de la propriété', 'select']) {
+      assert.ok(sizes.some((line) => line.startsWith(wanted)), `${wanted} in ${sizes.join(', ')}`);
+    }
+    assert.deepEqual(sizes.filter((line) => !line.endsWith(': 16px')), ['input Titre de la note: 22px']);
+    await app.close();
+  });
 });

@@ -7,9 +7,9 @@ export function BacklinksSection({ title, backlinks, onNavigate }) {
   const [hovered, setHovered] = useState(null);
   return (
     <section>
-      <h3 className="section-title">
+      <h2 className="section-title">
         <LinkIcon width={12} /> Liens entrants ({backlinks.length})
-      </h3>
+      </h2>
       {backlinks.length === 0 ? (
         <p className="empty-hint">Aucune note ne pointe vers celle-ci. Utilisez [[{title}]] ailleurs pour créer un lien.</p>
       ) : (

@@ -27,7 +27,7 @@ export function ContextPanel({ noteId, onNavigate, onTagClick, onOutlineClick })
   const backlinks = useMemo(() => findBacklinks(noteId, title), [noteId, title, text, notesVersion]);
   if (!note) return null;
   return (
-    <aside className="right-panel">
+    <aside className="right-panel" aria-label="Panneau contexte">
       <ResizeHandle kind="panel" />
       <div className="right-panel-body">
         {outline.length > 0 && <OutlineSection outline={outline} onOutlineClick={onOutlineClick} />}

@@ -4,9 +4,9 @@ import { TagIcon } from '../ui/icons.jsx';
 export function ContextTagsSection({ tags, onTagClick }) {
   return (
     <section>
-      <h3 className="section-title">
+      <h2 className="section-title">
         <TagIcon width={12} /> Tags
-      </h3>
+      </h2>
       <div className="tag-row">
         {tags.map((tag) => (
           <button key={tag} type="button" className="tag-chip" onClick={() => onTagClick(tag)}>

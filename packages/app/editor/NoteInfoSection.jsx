@@ -5,7 +5,7 @@ import { countWords } from './word-count.js';
 export function NoteInfoSection({ note, text }) {
   return (
     <section className="meta-section">
-      <h3 className="section-title">Informations</h3>
+      <h2 className="section-title">Informations</h2>
       <dl className="meta-list">
         <dt>Créée</dt>
         <dd>{formatNoteDate(note.createdAt)}</dd>

@@ -5,7 +5,7 @@ const OUTLINE_INDENT_STEP_PX = 12;
 export function OutlineSection({ outline, onOutlineClick }) {
   return (
     <section>
-      <h3 className="section-title">Plan</h3>
+      <h2 className="section-title">Plan</h2>
       <nav className="outline" aria-label="Plan de la note">
         {outline.map((heading, index) => (
           <button

@@ -35,6 +35,9 @@ import { viewportHighlighting } from './viewport-highlighting.js';
 
 const editorSyntaxHighlighting = viewportHighlighting(editorHighlightStyle);
 
+/** The accessible name of the note's text. */
+export const EDITOR_LABEL = 'Texte de la note';
+
 export const EDITOR_PLACEHOLDER = 'Commencez à écrire… (Markdown, / pour les commandes, [[liens]], #tags)';
 
 /**
@@ -67,6 +70,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     highlightSelectionMatches(),
     indentUnit.of('  '),
     placeholder(EDITOR_PLACEHOLDER),
+    EditorView.contentAttributes.of({ 'aria-label': EDITOR_LABEL }),
     clipboardHandlers,
     linkAndTagClicks(callbacks),
     imageHandlers,

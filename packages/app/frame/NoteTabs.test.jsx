@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NoteTabs } from './NoteTabs.jsx';
 import { mountForTest } from '../ui/test-mount.js';
@@ -49,5 +50,34 @@ describe('NoteTabs', () => {
     expect(handlers.onClose.mock.calls).toEqual([[0], [1]]);
     expect(middle.defaultPrevented).toBe(true);
     expect(handlers.onAdd).toHaveBeenCalledTimes(1);
+  });
+
+  it('is one stop for Tab holding only tabs; the arrows, Home and End select, Enter selects, Delete closes', () => {
+    const { handlers, tabs } = render([{ noteId: 'a', title: 'A' }, { noteId: 'b', title: 'B' }, { noteId: 'c', title: 'C' }], 1);
+    const strip = document.querySelector('.note-tabs');
+    expect([...strip.children].map((child) => child.getAttribute('role'))).toEqual(['tab', 'tab', 'tab']);
+    expect(tabs.map((tab) => tab.tabIndex)).toEqual([-1, 0, -1]);
+    expect(strip.querySelector('button')).toBeNull();
+    expect(tabs[1].querySelector('.note-tab-close').getAttribute('aria-hidden')).toBe('true');
+
+    const press = (tab, key) => {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      act(() => tab.dispatchEvent(event));
+      return event.defaultPrevented;
+    };
+    const presses = [
+      [1, 'ArrowRight'],
+      [1, 'ArrowLeft'],
+      [0, 'ArrowLeft'],
+      [2, 'ArrowRight'],
+      [1, 'Home'],
+      [1, 'End'],
+      [0, 'Enter'],
+    ];
+    expect(presses.map(([at, key]) => press(tabs[at], key))).toEqual(presses.map(() => true));
+    expect(handlers.onSelect.mock.calls.flat()).toEqual([2, 0, 2, 0, 0, 2, 0]);
+    expect(press(tabs[2], 'Delete')).toBe(true);
+    expect(handlers.onClose.mock.calls).toEqual([[2]]);
+    expect(press(tabs[0], 'a')).toBe(false);
   });
 });

@@ -8,6 +8,7 @@ import { NoteTabs } from './NoteTabs.jsx';
 import { PanelLeftIcon } from '../ui/icons.jsx';
 import { shortcutLabel } from './shortcut-match.js';
 import { useTabDescriptors } from './use-workspace-selection.js';
+import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 // The editor is needed only once a note is open, which is never before the stored state is in.
 const NoteView = onDemand(() => import('../editor/NoteView.jsx'), (m) => m.NoteView);
@@ -26,6 +27,7 @@ export function NotesView({ frame }) {
   return (
     <>
       <main className="main">
+        <ViewHeading>Notes</ViewHeading>
         {!frame.sidebarVisible && (
           <button
             type="button"

@@ -91,7 +91,7 @@ export function Sidebar({ activeNoteId, onOpenNote, query, onQueryChange, onOpen
 
   const selected = splitSelection(selection);
   return (
-    <aside className="sidebar">
+    <aside className="sidebar" aria-label="Barre latérale">
       <ResizeHandle kind="sidebar" />
       <SidebarHeader onOpenNote={onOpenNote} />
       <SearchBox query={query} onQueryChange={onQueryChange} />

@@ -25,13 +25,20 @@ export function shortcutLabel(id) {
   return keyLabel(SHORTCUT_LABELS[id]);
 }
 
+// A letter of the Latin alphabet: what Ctrl+Alt gives on a key when no AltGr layer answers it.
+const PLAIN_LETTER = /^[a-z]$/i;
+
 /**
- * AltGr types characters: browsers report it as the AltGraph modifier, and on keyboards where it
- * is Ctrl+Alt (Windows layouts) as both of those keys held without Meta.
+ * AltGr types characters: browsers report it as the AltGraph modifier. Keyboards where it is
+ * Ctrl+Alt (Windows layouts) may report only those two keys; such a press that produced a
+ * character other than a plain letter (German AltGr+ß gives "\\") is taken as AltGr too, while
+ * Ctrl+Alt with a letter stays the shortcut of that letter.
  */
 function typedWithAltGr(event) {
   if (event.getModifierState?.('AltGraph')) return true;
-  return Boolean(event.ctrlKey && event.altKey && !event.metaKey);
+  if (!(event.ctrlKey && event.altKey && !event.metaKey)) return false;
+  const key = String(event.key ?? '');
+  return [...key].length === 1 && !PLAIN_LETTER.test(key);
 }
 
 /**

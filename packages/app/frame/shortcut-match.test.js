@@ -36,8 +36,11 @@ describe('matchShortcut', () => {
     ['K alone', press('k'), null],
     ['Shift+K', press('K', { shift: true }), null],
     ['Alt+K', press('k', { alt: true }), null],
-    // Alt is not looked at with ⌘ (macOS Option).
+    // Alt is not looked at with ⌘ (macOS Option) nor with Ctrl when the press gives a letter.
     ['⌥⌘K', press('k', { meta: true, alt: true }), 'palette'],
+    ['Ctrl+Alt+N', press('n', { ctrl: true, alt: true }), 'newNote'],
+    ['Ctrl+Alt+K', press('k', { ctrl: true, alt: true }), 'palette'],
+    ['Ctrl+Alt+Shift+G', press('G', { ctrl: true, alt: true, shift: true }), 'graph'],
   ])('%s', (_, event, expected) => {
     expect(matchShortcut(event)).toBe(expected);
   });
@@ -48,7 +51,6 @@ describe('matchShortcut', () => {
     ['AltGr+ß with the AltGraph state', press('\\', { ctrl: true, alt: true, altGraph: true })],
     // Linux reports AltGr as the AltGraph state; with Ctrl still held it is a character all the same.
     ['Ctrl held with AltGr on Linux', press('\\', { ctrl: true, altGraph: true })],
-    ['AltGr+K (a layout with a letter there)', press('k', { ctrl: true, alt: true })],
     ['AltGr+E gives "€"', press('€', { ctrl: true, alt: true })],
   ])('a character typed with AltGr is no shortcut: %s', (_, event) => {
     expect(matchShortcut(event)).toBeNull();

@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import { useDismiss } from './use-dismiss.js';
+import { useMenuKeys } from './use-menu-keys.js';
 import { createPortal } from 'react-dom';
 
 /** Space kept between a moved menu and the window's edge, in px. */
@@ -12,7 +13,10 @@ export function fitMenuPosition({ x, y, width, height, viewportWidth, viewportHe
   return { left, top };
 }
 
-/** A floating menu at the pointer; onClose is called whenever it should disappear. */
+/**
+ * A floating menu at the pointer, used from the keyboard as a menu is; onClose is called whenever
+ * it should disappear.
+ */
 export function ContextMenu({ items, x, y, onClose }) {
   const menuRef = useRef(null);
   const onCloseRef = useRef(onClose);
@@ -37,11 +41,12 @@ export function ContextMenu({ items, x, y, onClose }) {
 
   // Caught in the capture phase: the menu closes before the pressed element handles the press.
   useDismiss(menuRef, onClose);
+  const { onKeyDown, returnFocus } = useMenuKeys(menuRef, onClose);
 
   const placed = fitted && fitted.x === x && fitted.y === y ? fitted : { left: x, top: y };
 
   return createPortal(
-    <div ref={menuRef} className="menu" role="menu" style={{ left: placed.left, top: placed.top }}>
+    <div ref={menuRef} className="menu" role="menu" tabIndex={-1} style={{ left: placed.left, top: placed.top }} onKeyDown={onKeyDown}>
       {items.map((item, index) =>
         item.separator ? (
           <div key={index} className="menu-sep" role="separator" />
@@ -54,6 +59,7 @@ export function ContextMenu({ items, x, y, onClose }) {
             disabled={item.disabled}
             title={item.title}
             onClick={() => {
+              returnFocus();
               onCloseRef.current();
               item.onClick?.();
             }}

@@ -112,4 +112,68 @@ describe('ContextMenu', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(document.querySelector('.menu')).toBeNull();
   });
+
+  describe('from the keyboard', () => {
+    const ITEMS = [
+      { label: 'Ouvrir' },
+      { label: 'Grisé', disabled: true },
+      { separator: true },
+      { label: 'Renommer' },
+      { label: 'Supprimer', danger: true },
+    ];
+    const key = (target, name) =>
+      act(() => target.dispatchEvent(new KeyboardEvent('keydown', { key: name, bubbles: true, cancelable: true })));
+    let row;
+    afterEach(() => row?.remove());
+
+    /** Opens the menu from a focused row, as Shift+F10 does. */
+    function openFromRow(onClose = () => {}) {
+      row = document.createElement('button');
+      document.body.append(row);
+      row.focus();
+      return render({ x: 0, y: 0, onClose, items: ITEMS });
+    }
+
+    it('puts the focus on the first item and moves it over the enabled items only', () => {
+      openFromRow();
+      const focused = () => document.activeElement.textContent;
+      expect(focused()).toBe('Ouvrir');
+      const moves = [
+        ['ArrowDown', 'Renommer'],
+        ['ArrowDown', 'Supprimer'],
+        ['ArrowDown', 'Ouvrir'],
+        ['ArrowUp', 'Supprimer'],
+        ['Home', 'Ouvrir'],
+        ['End', 'Supprimer'],
+        ['ArrowUp', 'Renommer'],
+        ['ArrowUp', 'Ouvrir'],
+      ];
+      for (const [name, expected] of moves) {
+        key(document.activeElement, name);
+        expect([name, focused()]).toEqual([name, expected]);
+      }
+    });
+
+    it('closes on Escape once and gives the focus back to the row', () => {
+      const onClose = vi.fn();
+      openFromRow(onClose);
+      key(document.activeElement, 'ArrowDown');
+      key(document.activeElement, 'Escape');
+      expect(onClose).toHaveBeenCalledTimes(1);
+      expect(document.activeElement).toBe(row);
+    });
+
+    it('gives the focus back to the row when Tab leaves it or an item runs', () => {
+      const onClose = vi.fn();
+      openFromRow(onClose);
+      key(document.activeElement, 'Tab');
+      expect([onClose.mock.calls.length, document.activeElement]).toEqual([1, row]);
+      mounted.unmount();
+
+      const calls = [];
+      openFromRow(() => calls.push(['close', document.activeElement === row]));
+      act(() => document.activeElement.click());
+      expect(calls).toEqual([['close', true]]);
+    });
+  });
 });

@@ -8,6 +8,7 @@ import { printGantt } from './gantt/gantt-print.js';
 import { GanttAxis } from './gantt/GanttAxis.jsx';
 import { GanttRow } from './gantt/GanttRow.jsx';
 import { createLiveDates } from './gantt/live-dates.js';
+import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 function GanttEmpty() {
   return (
@@ -35,8 +36,9 @@ function useBarDrag() {
       dragRef.current = null;
       live.set(null);
       if (!drag || !write) return;
-      // Only a travel that changed the dates writes; a plain click leaves the card as it is.
-      if (drag.start !== drag.origStart || drag.end !== drag.origEnd) {
+      // Written when the card's stored dates differ from the bar's: after a travel, or after a
+      // plain click on a bar drawn from one date, which gets the other set to the same day.
+      if (drag.start !== drag.storedStart || drag.end !== drag.storedDue) {
         updateCard(drag.boardId, drag.colId, drag.cardId, { start: drag.start, due: drag.end });
       }
     },
@@ -58,6 +60,8 @@ function useBarDrag() {
             mode: dragMode(event.clientX - box.left, box.width),
             origStart: item.start,
             origEnd: item.end,
+            storedStart: item.card.start,
+            storedDue: item.card.due,
             start: item.start,
             end: item.end,
             startX: event.clientX,
@@ -107,6 +111,7 @@ export function GanttView({ onOpenNote }) {
 
   return (
     <main className="gantt-view">
+      <ViewHeading>Diagramme de Gantt</ViewHeading>
       <header className="gantt-header">
         <div className="gantt-title">
           <GanttIcon /> Gantt

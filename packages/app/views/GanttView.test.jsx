@@ -119,8 +119,8 @@ describe('GanttView', () => {
     ['a travel back to the start', ['pointermove', 200], ['pointermove', 116], ['pointerup', 116]],
     ['a cancelled pointer', ['pointermove', 200], ['pointercancel', 200]],
     ['a lost capture', ['pointermove', 200], ['lostpointercapture', 200]],
-  ])('writes nothing after %s', (_name, ...events) => {
-    const board = boardWithCard('Un', 'tâche', { due: '2026-03-12' });
+  ])('writes nothing to a card with both dates after %s', (_name, ...events) => {
+    const board = boardWithCard('Un', 'tâche', { start: '2026-03-12', due: '2026-03-12' });
     const update = vi.spyOn(boards, 'updateCard');
     mounted = mountForTest(<GanttView />);
     const element = press('tâche', 16);
@@ -128,8 +128,27 @@ describe('GanttView', () => {
     // A release after the drag ended writes nothing either.
     pointer(bar('tâche'), 'pointerup', 300);
     expect(update).not.toHaveBeenCalled();
-    expect([board.card().start, board.card().due]).toEqual(['', '2026-03-12']);
+    expect([board.card().start, board.card().due]).toEqual(['2026-03-12', '2026-03-12']);
     expect(bar('tâche').title).toBe('12 mars → 12 mars');
+  });
+
+  it.each([
+    ['only a due date', { due: '2026-03-12' }],
+    ['only a start date', { start: '2026-03-12' }],
+  ])('gives a card with %s the other one on the same day after a press without movement', (_name, dates) => {
+    const board = boardWithCard('Un', 'tâche', dates);
+    const update = vi.spyOn(boards, 'updateCard');
+    mounted = mountForTest(<GanttView />);
+    pointer(press('tâche', 16), 'pointerup', 116);
+    expect(update).toHaveBeenCalledTimes(1);
+    expect([board.card().start, board.card().due]).toEqual(['2026-03-12', '2026-03-12']);
+  });
+
+  it('writes nothing to a card with one date when the pointer is cancelled', () => {
+    const board = boardWithCard('Un', 'tâche', { due: '2026-03-12' });
+    mounted = mountForTest(<GanttView />);
+    pointer(press('tâche', 16), 'pointercancel', 116);
+    expect([board.card().start, board.card().due]).toEqual(['', '2026-03-12']);
   });
 });
 

@@ -8,6 +8,7 @@ import { edgeGroups, filterKey, hoverCircle } from './graph/graph-highlight.js';
 import { useGraphPointer } from './graph/use-graph-pointer.js';
 import { useGraphSimulation } from './graph/use-graph-simulation.js';
 import { useGraphTransform } from './graph/use-graph-transform.js';
+import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 /** Text changes are gathered this long before the graph is read again. */
 export const GRAPH_CONTENT_DELAY_MS = 500;
@@ -79,6 +80,7 @@ export function GraphView({ onOpenNote }) {
 
   return (
     <main className="main graph-page" aria-label="Graphe des connexions">
+      <ViewHeading>Vue graphe</ViewHeading>
       <GraphToolbar
         nodeCount={layout.shown.nodes.length}
         linkCount={layout.shown.links.length}

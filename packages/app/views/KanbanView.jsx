@@ -10,6 +10,7 @@ import { KanbanEmpty } from './kanban/KanbanEmpty.jsx';
 import { KanbanHeader } from './kanban/KanbanHeader.jsx';
 import { KanbanIndicators } from './kanban/KanbanIndicators.jsx';
 import { KanbanAiDialog } from './kanban-ai/KanbanAiDialog.jsx';
+import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 export function KanbanView({ onOpenNote, onOpenSettings }) {
   useBoardsVersion();
@@ -66,6 +67,7 @@ export function KanbanView({ onOpenNote, onOpenSettings }) {
   }
   return (
     <main className="kanban-view">
+      <ViewHeading>Tableaux Kanban</ViewHeading>
       <KanbanHeader
         boards={boards}
         board={board}

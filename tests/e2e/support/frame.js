@@ -18,9 +18,9 @@ export async function newNoteFromEmptyCard(page, title) {
   await page.getByRole('textbox', { name: 'Titre de la note' }).fill(title);
 }
 
-/** Closes the tab at an index with its close button. */
+/** Closes the tab at an index with its close mark. */
 export function closeTabAt(page, index) {
-  return page.locator('.note-tab').nth(index).getByRole('button', { name: "Fermer l'onglet" }).click();
+  return page.locator('.note-tab').nth(index).locator('.note-tab-close[title="Fermer l\'onglet"]').click();
 }
 
 /** The sidebar's note row of a title. */

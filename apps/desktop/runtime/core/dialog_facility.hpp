@@ -11,10 +11,12 @@
 
 namespace orvanne::runtime {
 
-/// A save dialog to show: the proposed file name and the named extension filters.
+/// A save dialog to show: the proposed file name, the named extension filters and the label of
+/// the window it belongs to (it stays above that window and is modal to it; none when empty).
 struct SaveDialogRequest {
     std::string default_name;
     std::vector<std::pair<std::string, std::vector<std::string>>> filters;
+    std::string parent_window;
 };
 
 /// Shows native dialogs; the window-system backend provides it.

@@ -155,6 +155,8 @@ public:
         native->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         GtkWindow* window = GTK_WINDOW(native->window);
         gtk_window_set_title(window, config.title.c_str());
+        // The label as the window's role: the native dialogs find their parent window by it.
+        gtk_window_set_role(window, config.label.c_str());
         gtk_window_set_default_size(window, static_cast<int>(config.width), static_cast<int>(config.height));
         GdkGeometry geometry{};
         int hints = 0;

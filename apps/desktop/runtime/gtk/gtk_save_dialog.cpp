@@ -31,6 +31,21 @@ std::string extension_pattern(const std::string& extension) {
     return pattern;
 }
 
+// The open toplevel window whose role is `label` (the backend gives each window its label as
+// role), or null.
+GtkWindow* window_labelled(const std::string& label) {
+    if (label.empty()) return nullptr;
+    GtkWindow* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item && !found; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        const char* role = gtk_window_get_role(window);
+        if (role && label == role && gtk_widget_get_visible(GTK_WIDGET(window))) found = window;
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
 // Lives as long as the dialog's response handler; a dialog that goes unanswered drops its callback uncalled.
 struct PendingSave {
     SaveDone done;
@@ -56,8 +71,10 @@ public:
 
     void save(SaveDialogRequest request, SaveDone done) override {
         main_thread_.post([request = std::move(request), done = std::move(done)]() mutable {
+            GtkWindow* parent = window_labelled(request.parent_window);
             GtkFileChooserNative* dialog =
-                gtk_file_chooser_native_new(nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+                gtk_file_chooser_native_new(nullptr, parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+            gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), parent != nullptr);
             GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
             gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
             gtk_file_chooser_set_current_name(chooser, request.default_name.c_str());

@@ -92,6 +92,13 @@ TEST(SavePdf, AsksTheDialogWithTheProposedNameAndTheOneFilterPdf) {
     EXPECT_EQ(script->requests[0].filters, (Filters{{"PDF", {"pdf"}}}));
 }
 
+TEST(SavePdf, AsksTheDialogAsAChildOfTheCallingWindow) {
+    auto script = std::make_shared<AnsweringDialogs::Script>();
+    save(script, {{"defaultName", "a.pdf"}, {"data", Json::array()}});
+    ASSERT_EQ(script->requests.size(), 1u);
+    EXPECT_EQ(script->requests[0].parent_window, "main");
+}
+
 TEST(SavePdf, WritesTheBytesToThePathExactlyAsChosen) {
     TempDir dir;
     const std::string pdf = "%PDF-1.7\n\x00\xFF\x80 binaire\n%%EOF"s;

@@ -39,6 +39,7 @@ export class TaskCheckboxWidget extends WidgetType {
     const box = document.createElement('input');
     box.type = 'checkbox';
     box.className = 'cm-lp-task';
+    box.setAttribute('aria-label', 'Tâche');
     box.checked = this.checked;
     box.addEventListener('mousedown', (event) => event.preventDefault());
     box.addEventListener('change', () => {

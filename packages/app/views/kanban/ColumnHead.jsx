@@ -1,8 +1,9 @@
 /** A column's head: grip, colour dot with its pop-over, title, card count and delete button. */
-import { memo } from 'react';
+import { memo, useRef } from 'react';
 import { BOARD_COLOURS, boardColour } from '../../workspace/boards.js';
 import { GripIcon, TrashIcon } from '../../ui/icons.jsx';
 import { oneLineClass } from '../../ui/text-fit.js';
+import { useMenuKeys } from '../../ui/use-menu-keys.js';
 import { askDeleteColumn, askRenameColumn } from './board-questions.js';
 
 // Built once: React skips an element it is given again, so the icon is not drawn again with its parent.
@@ -12,9 +13,11 @@ const TRASH = <TrashIcon />;
 const TITLE_FONT = 14;
 const TITLE_WIDTH = 120;
 
-function ColourPopover({ current, onPick }) {
+function ColourPopover({ current, onPick, onClose }) {
+  const ref = useRef(null);
+  const { onKeyDown, returnFocus } = useMenuKeys(ref, onClose, { across: true });
   return (
-    <div className="kanban-color-pop" role="menu" aria-label="Couleur de statut">
+    <div ref={ref} className="kanban-color-pop" role="menu" aria-label="Couleur de statut" tabIndex={-1} onKeyDown={onKeyDown}>
       {BOARD_COLOURS.map(({ name }) => (
         <button
           key={name || 'aucune'}
@@ -25,7 +28,10 @@ function ColourPopover({ current, onPick }) {
           data-empty={name === '' ? 'true' : undefined}
           title={name || 'aucune'}
           aria-label={name || 'aucune'}
-          onClick={() => onPick(name)}
+          onClick={() => {
+            returnFocus();
+            onPick(name);
+          }}
         />
       ))}
     </div>
@@ -69,7 +75,9 @@ function ColumnHeadBody({ boardId, column, popoverOpen, handlers }) {
       >
         {TRASH}
       </button>
-      {popoverOpen && <ColourPopover current={column.color} onPick={(name) => handlers.pickColour(column.id, name)} />}
+      {popoverOpen && (
+        <ColourPopover current={column.color} onPick={(name) => handlers.pickColour(column.id, name)} onClose={() => handlers.togglePopover(column.id)} />
+      )}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 /** The board tabs and the board's actions above the columns. */
 import { NOT_AVAILABLE_YET } from '../../actions/note-actions.js';
 import { ChartColumnIcon, PencilIcon, PlusIcon, PrinterIcon, SparklesIcon, TrashIcon } from '../../ui/icons.jsx';
+import { tabKeyTarget } from '../../ui/tab-keys.js';
 import { askDeleteBoard, askRenameBoard } from './board-questions.js';
 import { printBoard } from '../print/board-print.js';
 
@@ -25,25 +26,38 @@ function boardActions(board, indicatorsShown, onToggleIndicators, onGenerate) {
   ];
 }
 
+/** Selects the board that a key moves to among the tabs and puts the focus on its tab. */
+function onBoardTabKeyDown(event, boards, index, onSelectBoard) {
+  const target = tabKeyTarget(event.key, index, boards.length);
+  if (target === null) return;
+  event.preventDefault();
+  onSelectBoard(boards[target].id);
+  event.currentTarget.parentElement.children[target]?.focus();
+}
+
 export function KanbanHeader({ boards, board, indicatorsShown, onToggleIndicators, onSelectBoard, onNewBoard, onGenerate }) {
   return (
     <header className="kanban-header">
-      <div className="kanban-boards" role="tablist" aria-label="Tableaux">
-        {boards.map((summary) => {
-          const active = summary.id === board.id;
-          return (
-            <button
-              key={summary.id}
-              type="button"
-              role="tab"
-              aria-selected={active}
-              className={`kanban-tab${active ? ' active' : ''}`}
-              onClick={() => onSelectBoard(summary.id)}
-            >
-              {summary.name}
-            </button>
-          );
-        })}
+      <div className="kanban-boards-bar">
+        <div className="kanban-boards" role="tablist" aria-label="Tableaux">
+          {boards.map((summary, index) => {
+            const active = summary.id === board.id;
+            return (
+              <button
+                key={summary.id}
+                type="button"
+                role="tab"
+                aria-selected={active}
+                tabIndex={active ? 0 : -1}
+                className={`kanban-tab${active ? ' active' : ''}`}
+                onClick={() => onSelectBoard(summary.id)}
+                onKeyDown={(event) => onBoardTabKeyDown(event, boards, index, onSelectBoard)}
+              >
+                {summary.name}
+              </button>
+            );
+          })}
+        </div>
         <button type="button" className="icon-btn" title="Nouveau tableau" aria-label="Nouveau tableau" onClick={onNewBoard}>
           {ICON.newBoard}
         </button>

@@ -19,8 +19,6 @@ export const REFUSED_AFTER_ATTEMPTS = 3;
 export const SESSION_ENDED_CODE = 4401;
 
 export const CONNECTION_TEXT = Object.freeze({
-  noUsername: "Réglages incomplets : indiquez le nom d'utilisateur.",
-  noPassword: 'Réglages incomplets : le mot de passe manque, saisissez-le à nouveau.',
   sessionEnded: 'Session expirée : reconnectez-vous pour reprendre la synchronisation.',
 });
 
@@ -108,12 +106,6 @@ export function connectProvider(serverUrl, params = {}, { onRefused } = {}) {
   return created;
 }
 
-function incompleteError({ username, password }) {
-  if (!username) return CONNECTION_TEXT.noUsername;
-  if (!password) return CONNECTION_TEXT.noPassword;
-  return null;
-}
-
 async function logIn(mine, endpoints, credentials) {
   const answer = await requestSyncToken({ httpBase: endpoints.httpBase, ...credentials });
   if (mine !== generation) return;
@@ -163,9 +155,8 @@ export async function applySyncSettings(settings) {
     setSyncStatus('off');
     return;
   }
-  const incomplete = incompleteError(credentials);
-  if (incomplete) {
-    setSyncError(incomplete);
+  // Without a user name or a password there is nothing to log in with: "disconnected", no text.
+  if (!credentials.username || !credentials.password) {
     setSyncStatus('disconnected');
     return;
   }

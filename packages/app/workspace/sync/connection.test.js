@@ -98,8 +98,8 @@ describe('applySyncSettings', () => {
   it.each([
     ['disabled', { enabled: false, url: 'FIXED', username: 'ana', password: 'pw' }, 'off', null],
     ['enabled without address', { enabled: true, url: '  ', username: 'ana', password: 'pw' }, 'off', null],
-    ['enabled without user name', { enabled: true, url: 'FIXED', username: '', password: 'pw' }, 'disconnected', CONNECTION_TEXT.noUsername],
-    ['enabled without password', { enabled: true, url: 'FIXED', username: 'ana', password: '' }, 'disconnected', CONNECTION_TEXT.noPassword],
+    ['enabled without user name', { enabled: true, url: 'FIXED', username: '', password: 'pw' }, 'disconnected', null],
+    ['enabled without password', { enabled: true, url: 'FIXED', username: 'ana', password: '' }, 'disconnected', null],
     ['not a record', null, 'off', null],
   ])('%s: status %s, no login sent', async (_name, settings, status, error) => {
     await applySyncSettings(settings && { ...settings, url: settings.url.replace('FIXED', fixedUrl) });

@@ -44,7 +44,7 @@ void save_pdf(runtime::Invocation& call) {
     if (!args) return runtime::answer(call.reply, args.error());
 
     auto channel = runtime::oneshot<SavePdfChoice>();
-    runtime::SaveDialogRequest request{std::move(args->default_name), {{kFilterName, {kFilterExtension}}}};
+    runtime::SaveDialogRequest request{std::move(args->default_name), {{kFilterName, {kFilterExtension}}}, call.window_label};
     if (auto* dialogs = call.app->facility<runtime::DialogFacility>()) {
         dialogs->save(std::move(request), [sender = std::move(channel.first)](SavePdfChoice choice) {
             send_save_pdf_choice(sender, std::move(choice));
