@@ -60,6 +60,58 @@ describe('the look of the dashboard and the note graph', { concurrency: true }, 
     await app.close();
   });
 
+  it('pops each node’s circle in from nothing once, as the node appears', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await sidebarNote(page, 'Bienvenue dans Orvanne Notes').waitFor();
+    await importNotes(page, { ...NOTES, 'Seule.md': 'Sans lien.\n' });
+    // The page's animations held at their start, so that every entrance can be read.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Animation.enable');
+    await cdp.send('Animation.setPlaybackRate', { playbackRate: 0 });
+    await selectView(page, 'Vue graphe');
+    await node(page, 'Seule').waitFor();
+    const entrances = () =>
+      page.locator('.graph-nodes .node circle').evaluateAll((circles) =>
+        Object.fromEntries(
+          circles.map((circle) => [
+            circle.parentNode.querySelector('text').textContent,
+            {
+              drawn: `${getComputedStyle(circle).r} ${getComputedStyle(circle).strokeWidth}`,
+              entrances: circle.getAnimations().map((animation) => {
+                const { duration, easing, fill } = animation.effect.getTiming();
+                const keyframes = animation.effect.getKeyframes().map(({ offset, r, strokeWidth }) => `${offset}: ${r} ${strokeWidth}`);
+                return `${duration} ms ${easing} ${fill}, ${keyframes.join(', ')}`;
+              }),
+            },
+          ]),
+        ),
+      );
+    const POP = '500 ms cubic-bezier(0.34, 1.56, 0.64, 1) backwards, 0: 0px 0px';
+    const shown = await entrances();
+    assert.deepEqual(Object.keys(shown).sort(), ['Budget', "Guide d'Orvanne Notes", 'Bienvenue dans Orvanne Notes', 'Plan', 'Projet', 'Réunion', 'Seule'].sort());
+    for (const [title, circle] of Object.entries(shown)) assert.deepEqual(circle, { drawn: '0px 0px', entrances: [POP] }, title);
+
+    // A node shown again enters again; the others keep their one entrance.
+    await page.getByLabel('Notes isolées').uncheck();
+    await node(page, 'Seule').waitFor({ state: 'detached' });
+    await page.getByLabel('Notes isolées').check();
+    await node(page, 'Seule').waitFor();
+    const again = await entrances();
+    assert.deepEqual(again.Seule, { drawn: '0px 0px', entrances: [POP] });
+    assert.deepEqual(Object.values(again).map((circle) => circle.entrances.length), Object.keys(again).map(() => 1));
+
+    // Let go, each circle grows to its own radius and stroke.
+    await cdp.send('Animation.setPlaybackRate', { playbackRate: 1 });
+    const grown = await page.locator('.graph-nodes .node circle').evaluateAll(async (circles) => {
+      await Promise.all(circles.flatMap((circle) => circle.getAnimations().map((animation) => animation.finished)));
+      return circles.map((circle) => `${getComputedStyle(circle).r} ${getComputedStyle(circle).strokeWidth}` === `${circle.getAttribute('r')}px 1.5px`);
+    });
+    assert.deepEqual(grown, grown.map(() => true));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('fades the graph labels with the zoom, except the hovered node’s label', async () => {
     const app = await browser.openApp();
     const { page } = app;
