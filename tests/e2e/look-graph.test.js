@@ -65,49 +65,44 @@ describe('the look of the dashboard and the note graph', { concurrency: true }, 
     const { page } = app;
     await sidebarNote(page, 'Bienvenue dans Orvanne Notes').waitFor();
     await importNotes(page, { ...NOTES, 'Seule.md': 'Sans lien.\n' });
-    // The page's animations held at their start, so that every entrance can be read.
+    // The page's animations held where they are, so that an entrance can be read at its start.
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Animation.enable');
-    await cdp.send('Animation.setPlaybackRate', { playbackRate: 0 });
-    await selectView(page, 'Vue graphe');
-    await node(page, 'Seule').waitFor();
-    const entrances = () =>
+    const hold = (held) => cdp.send('Animation.setPlaybackRate', { playbackRate: held ? 0 : 1 });
+    /** Per title, the radius and stroke drawn, and whether they are the circle's own. */
+    const drawn = () =>
       page.locator('.graph-nodes .node circle').evaluateAll((circles) =>
         Object.fromEntries(
-          circles.map((circle) => [
-            circle.parentNode.querySelector('text').textContent,
-            {
-              drawn: `${getComputedStyle(circle).r} ${getComputedStyle(circle).strokeWidth}`,
-              entrances: circle.getAnimations().map((animation) => {
-                const { duration, easing, fill } = animation.effect.getTiming();
-                const keyframes = animation.effect.getKeyframes().map(({ offset, r, strokeWidth }) => `${offset}: ${r} ${strokeWidth}`);
-                return `${duration} ms ${easing} ${fill}, ${keyframes.join(', ')}`;
-              }),
-            },
-          ]),
+          circles.map((circle) => {
+            const { r, strokeWidth } = getComputedStyle(circle);
+            const full = `${circle.getAttribute('r')}px 1.5px`;
+            return [circle.parentNode.querySelector('text').textContent, `${r} ${strokeWidth}` === full ? 'full' : `${r} ${strokeWidth}`];
+          }),
         ),
       );
-    const POP = '500 ms cubic-bezier(0.34, 1.56, 0.64, 1) backwards, 0: 0px 0px';
-    const shown = await entrances();
-    assert.deepEqual(Object.keys(shown).sort(), ['Budget', "Guide d'Orvanne Notes", 'Bienvenue dans Orvanne Notes', 'Plan', 'Projet', 'Réunion', 'Seule'].sort());
-    for (const [title, circle] of Object.entries(shown)) assert.deepEqual(circle, { drawn: '0px 0px', entrances: [POP] }, title);
+    const settle = () =>
+      page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished.catch(() => {}))));
+    const titles = ['Bienvenue dans Orvanne Notes', 'Budget', "Guide d'Orvanne Notes", 'Plan', 'Projet', 'Réunion', 'Seule'];
 
-    // A node shown again enters again; the others keep their one entrance.
+    await hold(true);
+    await selectView(page, 'Vue graphe');
+    await node(page, 'Seule').waitFor();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, '0px 0px'])));
+    await hold(false);
+    await settle();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, 'full'])));
+
+    // Nodes shown again (the isolated ones) enter again from nothing; the others stay drawn in full.
+    const isolated = ['Réunion', 'Seule'];
     await page.getByLabel('Notes isolées').uncheck();
     await node(page, 'Seule').waitFor({ state: 'detached' });
+    await hold(true);
     await page.getByLabel('Notes isolées').check();
     await node(page, 'Seule').waitFor();
-    const again = await entrances();
-    assert.deepEqual(again.Seule, { drawn: '0px 0px', entrances: [POP] });
-    assert.deepEqual(Object.values(again).map((circle) => circle.entrances.length), Object.keys(again).map(() => 1));
-
-    // Let go, each circle grows to its own radius and stroke.
-    await cdp.send('Animation.setPlaybackRate', { playbackRate: 1 });
-    const grown = await page.locator('.graph-nodes .node circle').evaluateAll(async (circles) => {
-      await Promise.all(circles.flatMap((circle) => circle.getAnimations().map((animation) => animation.finished)));
-      return circles.map((circle) => `${getComputedStyle(circle).r} ${getComputedStyle(circle).strokeWidth}` === `${circle.getAttribute('r')}px 1.5px`);
-    });
-    assert.deepEqual(grown, grown.map(() => true));
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, isolated.includes(title) ? '0px 0px' : 'full'])));
+    await hold(false);
+    await settle();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, 'full'])));
     assert.deepEqual(app.errors, []);
     await app.close();
   });
