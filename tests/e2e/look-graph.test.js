@@ -81,7 +81,14 @@ describe('the look of the dashboard and the note graph', { concurrency: true }, 
         ),
       );
     const settle = () =>
-      page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished.catch(() => {}))));
+      page.evaluate(() =>
+        Promise.all(
+          document
+            .getAnimations()
+            .filter((animation) => animation.effect?.target?.closest?.('.graph-nodes'))
+            .map((animation) => animation.finished.catch(() => {})),
+        ),
+      );
     const titles = ['Bienvenue dans Orvanne Notes', 'Budget', "Guide d'Orvanne Notes", 'Plan', 'Projet', 'Réunion', 'Seule'];
 
     await hold(true);
