@@ -1,5 +1,5 @@
 // Note graph benchmark of the built page, over 10,000 notes joined by 30,000 wikilinks: the time
-// from the rail button's click to the first painted frame and to the first frame after the
+// from the rail button's click to the first painted frame and to the first painted frame after the
 // automatic fit (which comes 450 ms after the nodes appear), and the frame time while the layout
 // runs (the gaps between painted frames over the first seconds). Also at 2,000 notes / 6,000 links
 // (the aim is frames under 16 ms there); the reference is 100 notes / 300 links in the same run.
@@ -58,16 +58,23 @@ function graphOnce(watch) {
     const frames = [];
     let firstFrame = null;
     let fitted = null;
+    // A frame's time stamp is when it was begun, which comes before a long task that holds it back:
+    // a frame is taken as painted when the next one starts running, read from the clock then.
+    let shown = false;
+    let fitShown = false;
     const frame = (now) => {
+      const running = performance.now() - start;
+      if (shown && firstFrame === null) firstFrame = running;
+      if (fitShown && fitted === null) fitted = running;
       const group = document.querySelector('.graph-svg > g');
       if (group) {
         frames.push(now);
-        if (firstFrame === null) firstFrame = now - start;
+        shown = true;
         // Shown first at scale 1; the fit may come before the first frame when that one is late.
-        if (fitted === null && !group.getAttribute('transform')?.endsWith(' scale(1)')) fitted = now - start;
+        if (!group.getAttribute('transform')?.endsWith(' scale(1)')) fitShown = true;
       }
-      if (now - start > 120000) reject(new Error('the graph was not fitted within two minutes'));
-      else if (fitted !== null && now - start > fitted + watch) {
+      if (running > 120000) reject(new Error('the graph was not fitted within two minutes'));
+      else if (fitted !== null && running > fitted + watch) {
         const gaps = frames.slice(1).map((t, i) => t - frames[i]);
         resolve({ firstFrame, fitted, gaps, nodes: document.querySelectorAll('.graph-nodes .node').length });
       } else requestAnimationFrame(frame);

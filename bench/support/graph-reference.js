@@ -15,7 +15,7 @@ export function snapshotDrawing() {
     const node = placed.firstElementChild;
     const { e, f } = placed.transform.baseVal.consolidate()?.matrix ?? { e: 0, f: 0 };
     const label = node.querySelector('text');
-    return { x: e, y: f, className: node.getAttribute('class'), r: node.querySelector('circle').getAttribute('r'), dy: label.getAttribute('dy'), title: label.textContent };
+    return { x: e, y: f, className: node.getAttribute('class'), r: node.querySelector('circle').getAttribute('r'), circleStyle: node.querySelector('circle').getAttribute('style'), dy: label.getAttribute('dy'), title: label.textContent };
   });
   return {
     width: rect.width,
@@ -60,7 +60,7 @@ export function buildReference({ snapshot, steps, cycle }) {
   const placed = snapshot.nodes.map((node) => {
     const outer = element('g');
     const inner = element('g', { class: node.className });
-    inner.append(element('circle', { r: node.r }));
+    inner.append(element('circle', { r: node.r, style: node.circleStyle }));
     const text = element('text', { dy: node.dy });
     text.textContent = node.title;
     inner.append(text);

@@ -60,6 +60,60 @@ describe('the look of the dashboard and the note graph', { concurrency: true }, 
     await app.close();
   });
 
+  it('pops each node’s circle in from nothing once, as the node appears', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await sidebarNote(page, 'Bienvenue dans Orvanne Notes').waitFor();
+    await importNotes(page, { ...NOTES, 'Seule.md': 'Sans lien.\n' });
+    // The page's animations held where they are, so that an entrance can be read at its start.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Animation.enable');
+    const hold = (held) => cdp.send('Animation.setPlaybackRate', { playbackRate: held ? 0 : 1 });
+    /** Per title, the radius and stroke drawn, and whether they are the circle's own. */
+    const drawn = () =>
+      page.locator('.graph-nodes .node circle').evaluateAll((circles) =>
+        Object.fromEntries(
+          circles.map((circle) => {
+            const { r, strokeWidth } = getComputedStyle(circle);
+            const full = `${circle.getAttribute('r')}px 1.5px`;
+            return [circle.parentNode.querySelector('text').textContent, `${r} ${strokeWidth}` === full ? 'full' : `${r} ${strokeWidth}`];
+          }),
+        ),
+      );
+    const settle = () =>
+      page.evaluate(() =>
+        Promise.all(
+          document
+            .getAnimations()
+            .filter((animation) => animation.effect?.target?.closest?.('.graph-nodes'))
+            .map((animation) => animation.finished.catch(() => {})),
+        ),
+      );
+    const titles = ['Bienvenue dans Orvanne Notes', 'Budget', "Guide d'Orvanne Notes", 'Plan', 'Projet', 'Réunion', 'Seule'];
+
+    await hold(true);
+    await selectView(page, 'Vue graphe');
+    await node(page, 'Seule').waitFor();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, '0px 0px'])));
+    await hold(false);
+    await settle();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, 'full'])));
+
+    // Nodes shown again (the isolated ones) enter again from nothing; the others stay drawn in full.
+    const isolated = ['Réunion', 'Seule'];
+    await page.getByLabel('Notes isolées').uncheck();
+    await node(page, 'Seule').waitFor({ state: 'detached' });
+    await hold(true);
+    await page.getByLabel('Notes isolées').check();
+    await node(page, 'Seule').waitFor();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, isolated.includes(title) ? '0px 0px' : 'full'])));
+    await hold(false);
+    await settle();
+    assert.deepEqual(await drawn(), Object.fromEntries(titles.map((title) => [title, 'full'])));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('fades the graph labels with the zoom, except the hovered node’s label', async () => {
     const app = await browser.openApp();
     const { page } = app;

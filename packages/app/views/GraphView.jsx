@@ -58,6 +58,18 @@ export function GraphView({ onOpenNote }) {
     if (refresh(showIsolated)) scheduleFit(layout.shownRef.current.nodes.length);
   }, [refresh, scheduleFit, layout.shownRef, showIsolated, treeVersion, contentVersion]);
 
+  const shownHovered = hoveredId !== null && layout.shown.nodes.some((node) => node.id === hoveredId) ? hoveredId : null;
+  const circle = useMemo(() => hoverCircle(shownHovered, layout.shown.links), [shownHovered, layout.shown.links]);
+  const highlight = { hoveredId: shownHovered, circle, filter: filterKey(filter) };
+  const shownLinks = layout.shown.links;
+  const edges = useMemo(
+    () => edgeGroups(shownLinks, { hoveredId: shownHovered, circle, filter: filterKey(filter) }),
+    [shownLinks, shownHovered, circle, filter],
+  );
+  // Before the drawing's size is read below: the places and entrances written first are styled and
+  // laid out by that one read, rather than once by the read and again by the frame.
+  useLayoutEffect(() => redraw(edges), [redraw, edges]);
+
   const hasNodes = layout.shown.nodes.length > 0;
   useLayoutEffect(() => {
     const svg = svgRef.current;
@@ -67,16 +79,6 @@ export function GraphView({ onOpenNote }) {
     svg.addEventListener('wheel', onWheel, { passive: false });
     return () => svg.removeEventListener('wheel', onWheel);
   }, [hasNodes, show, onWheel]);
-
-  const shownHovered = hoveredId !== null && layout.shown.nodes.some((node) => node.id === hoveredId) ? hoveredId : null;
-  const circle = useMemo(() => hoverCircle(shownHovered, layout.shown.links), [shownHovered, layout.shown.links]);
-  const highlight = { hoveredId: shownHovered, circle, filter: filterKey(filter) };
-  const shownLinks = layout.shown.links;
-  const edges = useMemo(
-    () => edgeGroups(shownLinks, { hoveredId: shownHovered, circle, filter: filterKey(filter) }),
-    [shownLinks, shownHovered, circle, filter],
-  );
-  useLayoutEffect(() => redraw(edges), [redraw, edges]);
 
   return (
     <main className="main graph-page" aria-label="Graphe des connexions">

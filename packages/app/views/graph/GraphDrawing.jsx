@@ -29,7 +29,7 @@ export function GraphDrawing({ shown, edges, highlight, refs, onBackgroundDown, 
                   onMouseEnter={() => onHover(node.id)}
                   onMouseLeave={() => onHover(null)}
                 >
-                  <circle r={radius} />
+                  <circle r={radius} style={{ '--graph-node-r': `${radius}px` }} />
                   <text dy={radius + LABEL_GAP}>{node.title}</text>
                 </g>
               </g>
