@@ -29,11 +29,17 @@ export function importProgressText(done, total) {
   return `Import… ${frenchNumber.format(done)} / ${frenchNumber.format(total)}`;
 }
 
+/** How many files are read at a time: starting thousands of reads at once holds the page for seconds. */
+export const IMPORT_READ_BATCH = 32;
+
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 /**
  * Imports the Markdown and text files of a list as notes at the root and tells the user how many.
  * Files that cannot be read are named in a second message; the others are imported all the same.
- * Every file is read at once; the notes are created in one transaction. With many files,
- * `progress` ({ show(done, total), whenShown(), hide() }) follows the reading.
+ * The files are read a batch at a time, yielding to the page between batches; the notes are
+ * created in one transaction. With many files, `progress` ({ show(done, total), whenShown(),
+ * hide() }) follows the reading.
  */
 export async function importFiles(files, { importMarkdownFiles, alertDialog, progress = null }) {
   const list = Array.from(files ?? []).filter((file) => isImportableName(file.name));
@@ -41,16 +47,19 @@ export async function importFiles(files, { importMarkdownFiles, alertDialog, pro
   const shown = list.length >= IMPORT_PROGRESS_FROM ? progress : null;
   let done = 0;
   shown?.show(0, list.length);
-  const read = await Promise.allSettled(
-    list.map(async (file) => {
-      try {
-        return { name: file.name, content: await file.text() };
-      } finally {
-        done += 1;
-        shown?.show(done, list.length);
-      }
-    }),
-  );
+  const readOne = async (file) => {
+    try {
+      return { name: file.name, content: await file.text() };
+    } finally {
+      done += 1;
+      shown?.show(done, list.length);
+    }
+  };
+  const read = [];
+  for (let start = 0; start < list.length; start += IMPORT_READ_BATCH) {
+    if (start > 0) await nextTask();
+    read.push(...(await Promise.allSettled(list.slice(start, start + IMPORT_READ_BATCH).map(readOne))));
+  }
   const readable = read.filter((r) => r.status === 'fulfilled').map((r) => r.value);
   const unreadable = list.filter((_, k) => read[k].status === 'rejected').map((file) => file.name);
   let count = 0;

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { IMPORT_PROGRESS_FROM, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
+import { IMPORT_PROGRESS_FROM, IMPORT_READ_BATCH, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
 
 const file = (name, content = `# ${name}`) => ({ name, text: async () => content });
 
@@ -61,6 +61,34 @@ describe('import of files', () => {
       '1 note importée.',
       "Ces fichiers n'ont pas pu être lus : perdu.md.",
     ]);
+  });
+
+  it('reads many files a batch at a time and imports every one in order, naming the unreadable', async () => {
+    const count = IMPORT_READ_BATCH * 2 + 5;
+    let reading = 0;
+    let most = 0;
+    const files = Array.from({ length: count }, (_, i) => ({
+      name: `n${i}.md`,
+      text: async () => {
+        reading += 1;
+        most = Math.max(most, reading);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        reading -= 1;
+        if (i % 10 === 3) throw new Error('illisible');
+        return `texte ${i}`;
+      },
+    }));
+    const importMarkdownFiles = vi.fn((list) => list.length);
+    const alertDialog = vi.fn();
+    const lost = files.filter((_, i) => i % 10 === 3);
+    expect(await importFiles(files, { importMarkdownFiles, alertDialog })).toBe(count - lost.length);
+    expect(most).toBe(IMPORT_READ_BATCH);
+    const kept = files.filter((_, i) => i % 10 !== 3);
+    expect(importMarkdownFiles).toHaveBeenCalledWith(kept.map((f) => ({ name: f.name, content: `texte ${f.name.slice(1, -3)}` })));
+    expect(alertDialog).toHaveBeenLastCalledWith({
+      title: 'Fichiers illisibles',
+      message: `Ces fichiers n'ont pas pu être lus : ${lost.map((f) => f.name).join(', ')}.`,
+    });
   });
 
   it.each([
