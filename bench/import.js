@@ -3,7 +3,8 @@
 // desktop program embeds the same page. Times from the input's change to the "Import terminé"
 // report, with the longest task meanwhile and whether progress was shown; beside it, in the same
 // run, the reference: a page with only yjs and plain DOM that reads the same files at once, creates
-// the notes in one transaction and lists their titles. Prints figures, references and ratios.
+// the notes in one transaction and lists their titles, and the time of that bare transaction alone.
+// Prints figures, references and ratios.
 // Run from the repository root: node bench/import.js
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -73,11 +74,15 @@ async function referenceImport(browser, files, reference) {
   await page.goto(await routeReferencePage(page, served.url, reference));
   await page.locator('input[type="file"]').setInputFiles(files);
   await page.waitForFunction(() => document.body.dataset.done === 'import', null, { timeout: TIMEOUT_MS });
-  const { ms, start } = await page.evaluate(() => ({ ms: window.__importEnd - window.__importStart, start: window.__importStart }));
+  const { ms, start, transact } = await page.evaluate(() => ({
+    ms: window.__importEnd - window.__importStart,
+    start: window.__importStart,
+    transact: window.__transactMs,
+  }));
   const tasks = await longTasksSince(page, start);
   await page.close();
   await served.close();
-  return { ms, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0) };
+  return { ms, transact, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0) };
 }
 
 async function main() {
@@ -99,14 +104,15 @@ async function main() {
     await fs.rm(dir, { recursive: true, force: true });
   }
   console.log(`Import of Markdown files chosen in the file input ${measuredPage()}, headless Chromium: change -> "Import terminé";`);
-  console.log('reference: yjs and plain DOM read the same files at once, create the notes in one transaction, list them.');
+  console.log('reference: yjs and plain DOM read the same files at once, create the notes in one transaction, list them;');
+  console.log('its bare transaction alone is the least that one transaction of these notes holds the page.');
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  const widths = [7, 12, 12, 8, 14, 14, 24, 44];
+  const widths = [7, 12, 12, 8, 14, 14, 16, 24, 44];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
-  line(['files', 'import', 'reference', 'ratio', 'longest task', 'reference', 'report', 'progress shown (files read after)']);
+  line(['files', 'import', 'reference', 'ratio', 'longest task', 'reference', 'bare transaction', 'report', 'progress shown (files read after)']);
   for (const { count, app, bare } of rows) {
     const progress = app.progress.length > 0 ? `${app.progress.length} steps to "${app.progress.at(-1).text}" (${(app.read / 1000).toFixed(2)} s)` : 'none';
-    line([count, `${(app.ms / 1000).toFixed(2)} s`, `${(bare.ms / 1000).toFixed(2)} s`, ratio(app.ms, bare.ms), `${Math.round(app.longest)} ms`, `${Math.round(bare.longest)} ms`, app.message, progress]);
+    line([count, `${(app.ms / 1000).toFixed(2)} s`, `${(bare.ms / 1000).toFixed(2)} s`, ratio(app.ms, bare.ms), `${Math.round(app.longest)} ms`, `${Math.round(bare.longest)} ms`, `${Math.round(bare.transact)} ms`, app.message, progress]);
   }
   if (rows.length > 1) {
     const [small, large] = [rows[0], rows.at(-1)];
