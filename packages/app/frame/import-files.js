@@ -30,16 +30,14 @@ export function importProgressText(done, total) {
 }
 
 /** How many files are read at a time: starting thousands of reads at once holds the page for seconds. */
-export const IMPORT_READ_BATCH = 32;
-
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+export const IMPORT_READS_AT_ONCE = 32;
 
 /**
  * Imports the Markdown and text files of a list as notes at the root and tells the user how many.
  * Files that cannot be read are named in a second message; the others are imported all the same.
- * The files are read a batch at a time, yielding to the page between batches; the notes are
- * created in one transaction. With many files, `progress` ({ show(done, total), whenShown(),
- * hide() }) follows the reading.
+ * At most `IMPORT_READS_AT_ONCE` files are being read at a time, each finished read starting the
+ * next; the notes are created in one transaction. With many files, `progress` ({ show(done, total),
+ * whenShown(), hide() }) follows the reading.
  */
 export async function importFiles(files, { importMarkdownFiles, alertDialog, progress = null }) {
   const list = Array.from(files ?? []).filter((file) => isImportableName(file.name));
@@ -47,21 +45,25 @@ export async function importFiles(files, { importMarkdownFiles, alertDialog, pro
   const shown = list.length >= IMPORT_PROGRESS_FROM ? progress : null;
   let done = 0;
   shown?.show(0, list.length);
-  const readOne = async (file) => {
-    try {
-      return { name: file.name, content: await file.text() };
-    } finally {
+  // Each file's { name, content }, or null when it could not be read.
+  const read = new Array(list.length).fill(null);
+  let next = 0;
+  const reader = async () => {
+    while (next < list.length) {
+      const k = next;
+      next += 1;
+      try {
+        read[k] = { name: list[k].name, content: await list[k].text() };
+      } catch {
+        // named in the report below
+      }
       done += 1;
       shown?.show(done, list.length);
     }
   };
-  const read = [];
-  for (let start = 0; start < list.length; start += IMPORT_READ_BATCH) {
-    if (start > 0) await nextTask();
-    read.push(...(await Promise.allSettled(list.slice(start, start + IMPORT_READ_BATCH).map(readOne))));
-  }
-  const readable = read.filter((r) => r.status === 'fulfilled').map((r) => r.value);
-  const unreadable = list.filter((_, k) => read[k].status === 'rejected').map((file) => file.name);
+  await Promise.all(Array.from({ length: Math.min(IMPORT_READS_AT_ONCE, list.length) }, reader));
+  const readable = read.filter((r) => r !== null);
+  const unreadable = list.filter((_, k) => read[k] === null).map((file) => file.name);
   let count = 0;
   try {
     // The last count is on screen before the notes are created, which holds the page a moment.

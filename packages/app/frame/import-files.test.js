@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { IMPORT_PROGRESS_FROM, IMPORT_READ_BATCH, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
+import { IMPORT_PROGRESS_FROM, IMPORT_READS_AT_ONCE, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
 
 const file = (name, content = `# ${name}`) => ({ name, text: async () => content });
 
@@ -63,8 +63,8 @@ describe('import of files', () => {
     ]);
   });
 
-  it('reads many files a batch at a time and imports every one in order, naming the unreadable', async () => {
-    const count = IMPORT_READ_BATCH * 2 + 5;
+  it('reads at most so many files at a time and imports every one in order, naming the unreadable', async () => {
+    const count = IMPORT_READS_AT_ONCE * 2 + 5;
     let reading = 0;
     let most = 0;
     const files = Array.from({ length: count }, (_, i) => ({
@@ -82,7 +82,7 @@ describe('import of files', () => {
     const alertDialog = vi.fn();
     const lost = files.filter((_, i) => i % 10 === 3);
     expect(await importFiles(files, { importMarkdownFiles, alertDialog })).toBe(count - lost.length);
-    expect(most).toBe(IMPORT_READ_BATCH);
+    expect(most).toBe(IMPORT_READS_AT_ONCE);
     const kept = files.filter((_, i) => i % 10 !== 3);
     expect(importMarkdownFiles).toHaveBeenCalledWith(kept.map((f) => ({ name: f.name, content: `texte ${f.name.slice(1, -3)}` })));
     expect(alertDialog).toHaveBeenLastCalledWith({
