@@ -64,7 +64,10 @@ async function appImport(browser, files) {
   await page.close();
   await served.close();
   const read = progress.length > 0 ? progress.at(-1).at - start : null;
-  return { ms: end - start, read, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0), message, progress };
+  // The task of the change: the browser makes the input's file list in it, before any script runs.
+  const inChange = (t) => t.start <= start && start <= t.start + t.duration;
+  const longestOf = (list) => list.reduce((m, t) => Math.max(m, t.duration), 0);
+  return { ms: end - start, read, longest: longestOf(tasks), afterChange: longestOf(tasks.filter((t) => !inChange(t))), change: longestOf(tasks.filter(inChange)), message, progress };
 }
 
 async function referenceImport(browser, files, reference) {
@@ -107,15 +110,17 @@ async function main() {
   console.log('reference: yjs and plain DOM read the same files at once, create the notes in one transaction, list them;');
   console.log('its bare transaction alone is the least that one transaction of these notes holds the page.');
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  const widths = [7, 12, 12, 8, 14, 14, 16, 24, 44];
+  const widths = [7, 12, 12, 8, 14, 14, 16, 16, 24, 44];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
-  line(['files', 'import', 'reference', 'ratio', 'longest task', 'reference', 'bare transaction', 'report', 'progress shown (files read after)']);
+  line(['files', 'import', 'reference', 'ratio', 'longest task', 'reference', 'bare transaction', 'after the change', 'report', 'progress shown (files read after)']);
   for (const { count, app, bare } of rows) {
     const progress = app.progress.length > 0 ? `${app.progress.length} steps to "${app.progress.at(-1).text}" (${(app.read / 1000).toFixed(2)} s)` : 'none';
-    line([count, `${(app.ms / 1000).toFixed(2)} s`, `${(bare.ms / 1000).toFixed(2)} s`, ratio(app.ms, bare.ms), `${Math.round(app.longest)} ms`, `${Math.round(bare.longest)} ms`, `${Math.round(bare.transact)} ms`, app.message, progress]);
+    line([count, `${(app.ms / 1000).toFixed(2)} s`, `${(bare.ms / 1000).toFixed(2)} s`, ratio(app.ms, bare.ms), `${Math.round(app.longest)} ms`, `${Math.round(bare.longest)} ms`, `${Math.round(bare.transact)} ms`, `${Math.round(app.afterChange)} ms`, app.message, progress]);
   }
   if (rows.length > 1) {
     const [small, large] = [rows[0], rows.at(-1)];
+    console.log('after the change: the longest task once the input\'s own task (the change, the file list made) is over;');
+    console.log(`the change's task itself: ${rows.map(({ count, app }) => `${count} files ${Math.round(app.change)} ms`).join(', ')}`);
     console.log(`growth from ${small.count} to ${large.count} files: ${ratio(large.app.ms, small.app.ms)} (reference ${ratio(large.bare.ms, small.bare.ms)}; linear is ${large.count / small.count}x)`);
   }
 }
