@@ -32,12 +32,39 @@ export function importProgressText(done, total) {
 /** How many files are read at a time: starting thousands of reads at once holds the page for seconds. */
 export const IMPORT_READS_AT_ONCE = 32;
 
+// The notes are created a part of the files at a time, so that no one document update (its
+// encoding, its local write and its sync message) holds the page long.
+export const IMPORT_PART_FILES = 500;
+export const IMPORT_PART_CHARACTERS = 1_000_000;
+
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// The files in consecutive parts of at most so many files and characters (one file at least).
+function importParts(files) {
+  const parts = [];
+  let part = [];
+  let characters = 0;
+  for (const file of files) {
+    const length = file.content.length;
+    if (part.length > 0 && (part.length === IMPORT_PART_FILES || characters + length > IMPORT_PART_CHARACTERS)) {
+      parts.push(part);
+      part = [];
+      characters = 0;
+    }
+    part.push(file);
+    characters += length;
+  }
+  if (part.length > 0) parts.push(part);
+  return parts;
+}
+
 /**
  * Imports the Markdown and text files of a list as notes at the root and tells the user how many.
  * Files that cannot be read are named in a second message; the others are imported all the same.
  * At most `IMPORT_READS_AT_ONCE` files are being read at a time, each finished read starting the
- * next; the notes are created in one transaction. With many files, `progress` ({ show(done, total),
- * whenShown(), hide() }) follows the reading.
+ * next; the notes are created in order, one transaction per part of the files, yielding to the
+ * page between parts. With many files, `progress` ({ show(done, total), whenShown(), hide() })
+ * follows the reading.
  */
 export async function importFiles(files, { importMarkdownFiles, alertDialog, progress = null }) {
   const list = Array.from(files ?? []).filter((file) => isImportableName(file.name));
@@ -66,9 +93,12 @@ export async function importFiles(files, { importMarkdownFiles, alertDialog, pro
   const unreadable = list.filter((_, k) => read[k] === null).map((file) => file.name);
   let count = 0;
   try {
-    // The last count is on screen before the notes are created, which holds the page a moment.
+    // The last count is on screen before the notes are created.
     await shown?.whenShown();
-    count = readable.length > 0 ? importMarkdownFiles(readable) : 0;
+    for (const [k, part] of importParts(readable).entries()) {
+      if (k > 0) await nextTask();
+      count += importMarkdownFiles(part);
+    }
   } finally {
     shown?.hide();
   }
