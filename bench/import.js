@@ -88,6 +88,28 @@ async function referenceImport(browser, files, reference) {
   return { ms, transact, longest: tasks.reduce((m, t) => Math.max(m, t.duration), 0) };
 }
 
+// The floor of the change's task: a page with nothing but a file input, given the same files.
+const BLANK_PAGE = `<!doctype html><input type="file" multiple><script>
+window.__longTasks = [];
+new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__longTasks.push(e.duration); }).observe({ type: 'longtask' });
+document.querySelector('input').addEventListener('change', (event) => { window.__chosen = event.target.files.length; });
+</script>`;
+
+async function blankInputTask(browser, files) {
+  const served = await startServer({ root: BENCH_DIST, port: 0 });
+  const page = await browser.context.newPage();
+  await page.route(`${served.url}__blank`, (route) => route.fulfill({ contentType: 'text/html', body: BLANK_PAGE }));
+  await page.goto(`${served.url}__blank`);
+  await page.locator('input').setInputFiles(files);
+  await page.waitForFunction(() => window.__chosen > 0, null, { timeout: TIMEOUT_MS });
+  // A long task is reported once it ends: the next frame lets it in.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const longest = await page.evaluate(() => Math.max(0, ...window.__longTasks));
+  await page.close();
+  await served.close();
+  return longest;
+}
+
 async function main() {
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'orvanne-import-bench-'));
   const reference = await buildReferencePage();
@@ -99,7 +121,8 @@ async function main() {
       const files = await writeFiles(path.join(dir, String(count)), count);
       const bare = await referenceImport(browser, files, reference);
       const app = await appImport(browser, files);
-      rows.push({ count, app, bare });
+      const blank = await blankInputTask(browser, files);
+      rows.push({ count, app, bare, blank });
     }
   } finally {
     await browser.close();
@@ -120,7 +143,7 @@ async function main() {
   if (rows.length > 1) {
     const [small, large] = [rows[0], rows.at(-1)];
     console.log('after the change: the longest task once the input\'s own task (the change, the file list made) is over;');
-    console.log(`the change's task itself: ${rows.map(({ count, app }) => `${count} files ${Math.round(app.change)} ms`).join(', ')}`);
+    console.log(`the change's task itself: ${rows.map(({ count, app, blank }) => `${count} files ${Math.round(app.change)} ms (a page with only the input: ${Math.round(blank)} ms)`).join(', ')}`);
     console.log(`growth from ${small.count} to ${large.count} files: ${ratio(large.app.ms, small.app.ms)} (reference ${ratio(large.bare.ms, small.bare.ms)}; linear is ${large.count / small.count}x)`);
   }
 }
