@@ -45,7 +45,7 @@ function importParts(files) {
   let part = [];
   let characters = 0;
   for (const file of files) {
-    const length = file.content.length;
+    const length = String(file.content ?? '').length;
     if (part.length > 0 && (part.length === IMPORT_PART_FILES || characters + length > IMPORT_PART_CHARACTERS)) {
       parts.push(part);
       part = [];
