@@ -56,6 +56,7 @@ async function importFiles(files) {
   const doc = new Y.Doc();
   const notes = doc.getMap('notes');
   const contents = doc.getMap('contents');
+  const transactStart = performance.now();
   doc.transact(() => {
     read.forEach(({ name, text }, i) => {
       const note = new Y.Map();
@@ -65,6 +66,7 @@ async function importFiles(files) {
       contents.set(`n${i}`, new Y.Text(text));
     });
   });
+  window.__transactMs = performance.now() - transactStart;
   plainRows(read.map((r) => r.name));
   window.__importEnd = performance.now();
   document.body.dataset.done = 'import';

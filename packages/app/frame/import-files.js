@@ -29,11 +29,42 @@ export function importProgressText(done, total) {
   return `Import… ${frenchNumber.format(done)} / ${frenchNumber.format(total)}`;
 }
 
+/** How many files are read at a time: starting thousands of reads at once holds the page for seconds. */
+export const IMPORT_READS_AT_ONCE = 32;
+
+// The notes are created a part of the files at a time, so that no one document update (its
+// encoding, its local write and its sync message) holds the page long.
+export const IMPORT_PART_FILES = 500;
+export const IMPORT_PART_CHARACTERS = 1_000_000;
+
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// The files in consecutive parts of at most so many files and characters (one file at least).
+function importParts(files) {
+  const parts = [];
+  let part = [];
+  let characters = 0;
+  for (const file of files) {
+    const length = String(file.content ?? '').length;
+    if (part.length > 0 && (part.length === IMPORT_PART_FILES || characters + length > IMPORT_PART_CHARACTERS)) {
+      parts.push(part);
+      part = [];
+      characters = 0;
+    }
+    part.push(file);
+    characters += length;
+  }
+  if (part.length > 0) parts.push(part);
+  return parts;
+}
+
 /**
  * Imports the Markdown and text files of a list as notes at the root and tells the user how many.
  * Files that cannot be read are named in a second message; the others are imported all the same.
- * Every file is read at once; the notes are created in one transaction. With many files,
- * `progress` ({ show(done, total), whenShown(), hide() }) follows the reading.
+ * At most `IMPORT_READS_AT_ONCE` files are being read at a time, each finished read starting the
+ * next; the notes are created in order, one transaction per part of the files, yielding to the
+ * page between parts. With many files, `progress` ({ show(done, total), whenShown(), hide() })
+ * follows the reading.
  */
 export async function importFiles(files, { importMarkdownFiles, alertDialog, progress = null }) {
   const list = Array.from(files ?? []).filter((file) => isImportableName(file.name));
@@ -41,23 +72,33 @@ export async function importFiles(files, { importMarkdownFiles, alertDialog, pro
   const shown = list.length >= IMPORT_PROGRESS_FROM ? progress : null;
   let done = 0;
   shown?.show(0, list.length);
-  const read = await Promise.allSettled(
-    list.map(async (file) => {
+  // Each file's { name, content }, or null when it could not be read.
+  const read = new Array(list.length).fill(null);
+  let next = 0;
+  const reader = async () => {
+    while (next < list.length) {
+      const k = next;
+      next += 1;
       try {
-        return { name: file.name, content: await file.text() };
-      } finally {
-        done += 1;
-        shown?.show(done, list.length);
+        read[k] = { name: list[k].name, content: await list[k].text() };
+      } catch {
+        // named in the report below
       }
-    }),
-  );
-  const readable = read.filter((r) => r.status === 'fulfilled').map((r) => r.value);
-  const unreadable = list.filter((_, k) => read[k].status === 'rejected').map((file) => file.name);
+      done += 1;
+      shown?.show(done, list.length);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(IMPORT_READS_AT_ONCE, list.length) }, reader));
+  const readable = read.filter((r) => r !== null);
+  const unreadable = list.filter((_, k) => read[k] === null).map((file) => file.name);
   let count = 0;
   try {
-    // The last count is on screen before the notes are created, which holds the page a moment.
+    // The last count is on screen before the notes are created.
     await shown?.whenShown();
-    count = readable.length > 0 ? importMarkdownFiles(readable) : 0;
+    for (const [k, part] of importParts(readable).entries()) {
+      if (k > 0) await nextTask();
+      count += importMarkdownFiles(part);
+    }
   } finally {
     shown?.hide();
   }

@@ -1,5 +1,10 @@
 import { describe, expect, it, vi } from 'vitest';
-import { IMPORT_PROGRESS_FROM, dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
+import {
+  IMPORT_PART_CHARACTERS,
+  IMPORT_PART_FILES,
+  IMPORT_PROGRESS_FROM,
+  IMPORT_READS_AT_ONCE,
+  dragCarriesFiles, importFiles, importMessage, importProgressText, isImportableName } from './import-files.js';
 
 const file = (name, content = `# ${name}`) => ({ name, text: async () => content });
 
@@ -61,6 +66,48 @@ describe('import of files', () => {
       '1 note importée.',
       "Ces fichiers n'ont pas pu être lus : perdu.md.",
     ]);
+  });
+
+  it('reads at most so many files at a time and imports every one in order, naming the unreadable', async () => {
+    const count = IMPORT_READS_AT_ONCE * 2 + 5;
+    let reading = 0;
+    let most = 0;
+    const files = Array.from({ length: count }, (_, i) => ({
+      name: `n${i}.md`,
+      text: async () => {
+        reading += 1;
+        most = Math.max(most, reading);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        reading -= 1;
+        if (i % 10 === 3) throw new Error('illisible');
+        return `texte ${i}`;
+      },
+    }));
+    const importMarkdownFiles = vi.fn((list) => list.length);
+    const alertDialog = vi.fn();
+    const lost = files.filter((_, i) => i % 10 === 3);
+    expect(await importFiles(files, { importMarkdownFiles, alertDialog })).toBe(count - lost.length);
+    expect(most).toBe(IMPORT_READS_AT_ONCE);
+    const kept = files.filter((_, i) => i % 10 !== 3);
+    expect(importMarkdownFiles).toHaveBeenCalledWith(kept.map((f) => ({ name: f.name, content: `texte ${f.name.slice(1, -3)}` })));
+    expect(alertDialog).toHaveBeenLastCalledWith({
+      title: 'Fichiers illisibles',
+      message: `Ces fichiers n'ont pas pu être lus : ${lost.map((f) => f.name).join(', ')}.`,
+    });
+  });
+
+  it.each([
+    ['many files', Array.from({ length: IMPORT_PART_FILES * 2 + 1 }, (_, i) => file(`n${i}.md`, `texte ${i}`)), [IMPORT_PART_FILES, IMPORT_PART_FILES, 1]],
+    ['long texts', ['a', 'b', 'c', 'd'].map((n, i) => file(`${n}.md`, 'x'.repeat(i === 3 ? 10 : IMPORT_PART_CHARACTERS / 2 + 1))), [1, 1, 2]],
+    ['one text longer than a part', [file('a.md', 'x'.repeat(IMPORT_PART_CHARACTERS + 1)), file('b.md')], [1, 1]],
+  ])('creates the notes of %s in consecutive parts, in order, and reports them once', async (_, files, sizes) => {
+    const importMarkdownFiles = vi.fn((list) => list.length);
+    const alertDialog = vi.fn();
+    expect(await importFiles(files, { importMarkdownFiles, alertDialog })).toBe(files.length);
+    const parts = importMarkdownFiles.mock.calls.map(([list]) => list);
+    expect(parts.map((list) => list.length)).toEqual(sizes);
+    expect(parts.flat().map((f) => f.name)).toEqual(files.map((f) => f.name));
+    expect(alertDialog.mock.calls).toEqual([[{ title: 'Import terminé', message: `${files.length} notes importées.` }]]);
   });
 
   it.each([

@@ -13,6 +13,7 @@ import { noteExcerpt, noteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
+import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;
 
@@ -36,7 +37,7 @@ const IDLE_BACKLOG_NOTES = 64;
 
 let searchIndex = null;
 // Notes whose entry is missing or out of date, in the order they are to be indexed.
-const stale = new Set();
+const stale = new WaitingIds();
 let watching = false;
 // The slices indexing the stale notes, and the promises waiting for them to finish.
 let drain = null;
@@ -103,8 +104,8 @@ function startIndex() {
 // One note per step; the job ends when no note waits.
 function drainStep(job) {
   startIndex();
-  const next = stale.values().next();
-  if (!next.done) updateSearchIndex(next.value);
+  const next = stale.take();
+  if (next !== undefined) updateSearchIndex(next);
   if (stale.size > 0) return true;
   if (drain === job) drain = null;
   settleWaiters();

@@ -3,6 +3,7 @@ import { runInSlices } from './idle-slices.js';
 import { observeNoteChanges } from './note-changes.js';
 import { noteFacts } from './note-facts.js';
 import { scanNote, scanNotes } from './note-scan.js';
+import { WaitingIds } from './waiting-ids.js';
 
 const TAG_LEVEL_SEPARATOR = '/';
 
@@ -66,7 +67,7 @@ const sameTags = (a, b) => a.length === b.length && a.every((tag, i) => tag === 
 function createTagTreeIndex() {
   const root = tagNode('', '');
   const tagsOf = new Map();
-  const stale = new Set(scanNotes().map((entry) => entry.id));
+  const stale = new WaitingIds(scanNotes().map((entry) => entry.id));
   const listeners = new Set();
   let version = 0;
   let notices = 0;
@@ -92,11 +93,7 @@ function createTagTreeIndex() {
     return true;
   };
 
-  const takeOne = () => {
-    const [id] = stale;
-    stale.delete(id);
-    return refresh(id);
-  };
+  const takeOne = () => refresh(stale.take());
 
   const inSlices = () => {
     let changed = false;
