@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/poll_deadline.hpp"
 #include "core/utf8.hpp"
 
 namespace orvanne::runtime {
@@ -184,10 +185,10 @@ Accepted accept_launch(int listener, int stop_fd, std::string& message) {
     const auto until = Clock::now() + kLaunchReadTime;
     char buffer[16 * 1024];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return Accepted::Refused;
+        const int left = poll_timeout_until(until);
+        if (left == 0) return Accepted::Refused;
         pollfd reading[2] = {{connection.get(), POLLIN, 0}, {stop_fd, POLLIN, 0}};
-        const int ready = ::poll(reading, 2, static_cast<int>(left));
+        const int ready = ::poll(reading, 2, left);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return Accepted::Refused;
         if (reading[1].revents != 0) return Accepted::Stopped;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/poll_deadline.hpp"
 #include "core/unique_fd.hpp"
 
 extern char** environ;
@@ -70,10 +71,10 @@ public:
                 buffer_.erase(0, end + 1);
                 return text;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
+            const int left = poll_timeout_until(until);
+            if (left == 0) return std::nullopt;
             pollfd fd{output_.get(), POLLIN, 0};
-            if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+            if (::poll(&fd, 1, left) <= 0) continue;
             char chunk[4096];
             const ssize_t n = ::read(output_.get(), chunk, sizeof chunk);
             if (n <= 0) return std::nullopt;
