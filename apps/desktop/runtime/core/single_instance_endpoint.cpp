@@ -167,7 +167,7 @@ EndpointClaim claim_endpoint(const std::string& path, std::string_view message) 
     return listen_at(path, *address);
 }
 
-Accepted accept_launch(int listener, int stop_fd, std::string& message) {
+Accepted accept_launch(int listener, int stop_fd, std::string& message, std::chrono::milliseconds read_time) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {stop_fd, POLLIN, 0}};
     while (::poll(waiting, 2, -1) < 0) {
         if (errno != EINTR) return Accepted::Stopped;
@@ -182,7 +182,7 @@ Accepted accept_launch(int listener, int stop_fd, std::string& message) {
     if (!peer_is_same_user(connection.get())) return Accepted::Refused;
 
     message.clear();
-    const auto until = Clock::now() + kLaunchReadTime;
+    const auto until = Clock::now() + read_time;
     char buffer[16 * 1024];
     for (;;) {
         const int left = poll_timeout_until(until);

@@ -63,10 +63,11 @@ void send_text(int fd, const std::string& text) {
 }
 
 // Waits for the next launch with a stop descriptor that never fires.
-Accepted accept_next(const EndpointClaim& claim, std::string& message) {
+Accepted accept_next(const EndpointClaim& claim, std::string& message,
+                     std::chrono::milliseconds read_time = kLaunchReadTime) {
     int never[2];
     ::pipe2(never, O_CLOEXEC);
-    const Accepted accepted = accept_launch(claim.listener.get(), never[0], message);
+    const Accepted accepted = accept_launch(claim.listener.get(), never[0], message, read_time);
     ::close(never[0]);
     ::close(never[1]);
     return accepted;
@@ -271,12 +272,17 @@ TEST(SingleInstance, TheListenerTakesOnlyThisUsersWholeMessagesWithinTheBounds) 
     EXPECT_EQ(accept_next(claim, message), Accepted::Refused);
     oversized.join();
 
-    // A peer that never finishes its message is dropped after the read time.
+    // A peer that never finishes its message is dropped once the read time is over (a short one
+    // here), while it still holds its connection; the next peer's whole message is taken.
     UniqueFd slow = connect_to(endpoint.path);
     send_text(slow.get(), "dir\0\0"s);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(accept_next(claim, message), Accepted::Refused);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, kLaunchReadTime);
+    EXPECT_EQ(accept_next(claim, message, std::chrono::milliseconds(20)), Accepted::Refused);
+    {
+        UniqueFd next = connect_to(endpoint.path);
+        send_text(next.get(), "dir\0\0app\0b.md"s);
+    }
+    EXPECT_EQ(accept_next(claim, message), Accepted::Message);
+    EXPECT_EQ(message, "dir\0\0app\0b.md"s);
     slow.reset();
 
     if (::geteuid() == 0) {
