@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -231,25 +232,37 @@ TEST(SingleInstance, SomethingElseAtThePathIsLeftAloneAndTheLaunchRunsWithoutThe
 
     if (::geteuid() != 0) GTEST_SKIP() << "another user's socket needs root to set up";
     ::unlink(endpoint.path.c_str());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        // Another user's instance listening at the path.
+        // Another user's instance listening at the path, until the test is done with it.
+        ::close(ready[0]);
+        ::close(done[1]);
         if (::setuid(kNobody) != 0) ::_exit(1);
         const EndpointClaim claim = claim_endpoint(endpoint.path, "x");
         ::chmod(endpoint.path.c_str(), 0666);
-        ::sleep(2);
-        ::_exit(claim.kind == EndpointClaim::Kind::Listening ? 0 : 1);
+        const char listening = claim.kind == EndpointClaim::Kind::Listening ? 'y' : 'n';
+        if (::write(ready[1], &listening, 1) != 1) ::_exit(1);
+        char end;
+        while (::read(done[0], &end, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(endpoint.path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(ready[1]);
+    ::close(done[0]);
+    char listening = 0;
+    ASSERT_EQ(::read(ready[0], &listening, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(listening, 'y') << "the other user's instance listens";
     EXPECT_EQ(claim_endpoint(endpoint.path, "secret/launch.md").kind, EndpointClaim::Kind::Unavailable)
         << "no hand-over to another user's instance";
     EXPECT_TRUE(std::filesystem::exists(endpoint.path)) << "another user's socket is not removed";
+    ::close(done[1]);
     int status = 0;
-    ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SingleInstance, TheListenerTakesOnlyThisUsersWholeMessagesWithinTheBounds) {
