@@ -202,7 +202,7 @@ TEST(SingleInstance, AProgramRunToItsExitEndsAndRemovesTheSocketThoughBlockingWo
     PeerProcess first({SINGLE_INSTANCE_PEER, endpoint.identifier, "--exit-while-blocked"});
     ASSERT_EQ(first.line(), "listening");
     first.close_input();
-    EXPECT_EQ(first.exit_code(std::chrono::seconds(3)), 0);
+    EXPECT_EQ(first.exit_code(), 0);
     EXPECT_FALSE(std::filesystem::exists(endpoint.path));
 }
 

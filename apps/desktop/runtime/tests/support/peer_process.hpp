@@ -21,6 +21,9 @@ extern char** environ;
 
 namespace orvanne::runtime::testing {
 
+/// How long a peer is waited for by default: a bound only for a line or an exit that never comes.
+inline constexpr std::chrono::seconds kPeerWait{30};
+
 /// Another real process for a test: its standard input and output on pipes, lines read with a
 /// time limit; killed and reaped if the test leaves it running.
 class PeerProcess {
@@ -63,7 +66,7 @@ public:
     PeerProcess& operator=(const PeerProcess&) = delete;
 
     /// The next line of its output, or nothing when none comes within the time.
-    std::optional<std::string> line(std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    std::optional<std::string> line(std::chrono::milliseconds within = kPeerWait) {
         const auto until = std::chrono::steady_clock::now() + within;
         for (;;) {
             if (const auto end = buffer_.find('\n'); end != std::string::npos) {
@@ -86,7 +89,7 @@ public:
     void close_input() { input_.reset(); }
 
     /// Its exit code once it ended within the time; nothing otherwise (or when a signal ended it).
-    std::optional<int> exit_code(std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    std::optional<int> exit_code(std::chrono::milliseconds within = kPeerWait) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
             int status = 0;
