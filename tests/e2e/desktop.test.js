@@ -248,7 +248,7 @@ describe('desktop program', { skip: missing ?? false }, () => {
     await app.waitFor(async () => (await created()) === before + 1, 'the new note in the sidebar');
     await app.execute('localStorage.setItem("orvanne.e2e-probe", "gardé")');
     // Past the Markdown mirror's 800 ms pass, so that the restart finds the note's file written too.
-    await app.waitFor(() => existsSync(join(home.documents, 'OrvanneNotes', 'Nouvelle note.md')), 'the mirrored file', 5000);
+    await app.waitFor(() => existsSync(join(home.documents, 'OrvanneNotes', 'Nouvelle note.md')), 'the mirrored file');
     const stored = await updates();
     assert.ok(stored > 0, 'the workspace database holds the changes');
 
@@ -256,6 +256,6 @@ describe('desktop program', { skip: missing ?? false }, () => {
     app = await openProgram(driver);
     assert.ok((await updates()) >= stored, 'the workspace database kept its changes');
     assert.equal(await app.execute('return localStorage.getItem("orvanne.e2e-probe")'), 'gardé');
-    await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart', 5000);
+    await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart');
   });
 });
