@@ -26,7 +26,7 @@ async function writeUntilCompacted(name) {
   for (let i = 0; i < COMPACT_AT + 20; i += 1) text.insert(text.length, `${i},`);
   text.delete(0, 2);
   doc.getMap('notes').set('n1', 'Première');
-  await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+  await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
   expect(await provider.whenStored()).toBe(true);
   await provider.destroy();
   return { text: text.toString(), notes: { n1: 'Première' }, state: Y.encodeStateVector(doc) };

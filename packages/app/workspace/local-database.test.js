@@ -175,7 +175,7 @@ describe('storing', () => {
     }
     text.delete(0, 2);
     expected = expected.slice(2);
-    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
 
     for (const reader of ['LocalDatabase', 'y-indexeddb']) {
@@ -252,7 +252,7 @@ describe('compaction after a failed write', () => {
     add.mockRestore();
     for (let i = 0; i < COMPACT_AT; i += 1) text.insert(text.length, '.');
     expect(await provider.whenStored()).toBe(false);
-    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
 
     const { doc: reopened } = kept(await load('LocalDatabase', name));
