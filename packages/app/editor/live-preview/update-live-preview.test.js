@@ -130,7 +130,7 @@ describe('updating the preview of a long note', () => {
       }
       expectSameAsFullBuild(state, `step ${step}, parsed to ${syntaxTree(state).length} of ${state.doc.length}`);
     }
-  }, 30000);
+  });
 });
 
 describe('updating the preview of a long paragraph', () => {
@@ -218,5 +218,5 @@ describe('updating the preview of a long paragraph', () => {
       state = state.update(spec).state;
       expectSameAsFullBuild(state, `step ${step}: ${JSON.stringify(spec.changes ?? spec.selection)}`);
     }
-  }, 30000);
+  });
 });
