@@ -26,5 +26,7 @@ export default defineConfig({
     // a bound only for a test that never ends.
     testTimeout: 120_000,
     hookTimeout: 120_000,
+    // So also for expect.poll (one second by default); vi.waitFor takes its bound at each call.
+    expect: { poll: { timeout: 60_000 } },
   },
 });

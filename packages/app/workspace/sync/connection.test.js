@@ -110,7 +110,7 @@ describe('applySyncSettings', () => {
     let release;
     held = { promise: new Promise((resolve) => (release = resolve)) };
     const first = applySyncSettings(complete(fixedUrl));
-    await vi.waitUntil(() => bodies.length === 1);
+    await vi.waitUntil(() => bodies.length === 1, { timeout: 60_000 });
     await applySyncSettings({ enabled: false, url: fixedUrl, username: 'ana', password: 'pw' });
     release();
     await first;
