@@ -22,8 +22,11 @@ export default defineConfig({
     include: ['**/*.test.{js,jsx}'],
     exclude: ['node_modules/**', 'dist/**'],
     environment: 'node',
-    // A loaded machine (builds or browsers beside the tests) must not turn slow tests into failures.
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
+    // A loaded machine (builds or browsers beside the tests) must not turn slow tests into failures:
+    // a bound only for a test that never ends.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    // So also for expect.poll (one second by default); vi.waitFor takes its bound at each call.
+    expect: { poll: { timeout: 60_000 } },
   },
 });

@@ -37,16 +37,15 @@ function piecesOf(text, count) {
   return Array.from({ length: count }, (_, i) => text.slice(i * size, (i + 1) * size)).filter(Boolean);
 }
 
-const localToday = () => {
-  const now = new Date();
-  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
-};
+/** The page's fixed clock, so that the date in the request does not hang on the day (or the midnight) of the run. */
+const NOW = new Date(2026, 2, 10, 12);
 
 let browser;
 let peer;
 
 before(async () => {
   ({ peer, browser } = await startAiPage());
+  await browser.context.clock.setFixedTime(NOW);
 });
 after(() => stopAiPage({ peer, browser }));
 
@@ -93,7 +92,7 @@ describe('generating a board from text', () => {
     const { system, prompt } = lastChat();
     assert.equal(prompt, `Texte :\n\n${BRIEF}`);
     assert.equal(system.split('\n').length, 10);
-    assert.match(system, new RegExp(`la date d'aujourd'hui est ${localToday()}\\.`));
+    assert.match(system, /la date d'aujourd'hui est 2026-03-10\./);
     rest.open();
 
     await dialog.waitFor({ state: 'detached' });

@@ -39,7 +39,7 @@ describe('"Claude Code" from the desktop program', { skip: missing ?? false }, (
     const view = () => app.execute('return window.__orvanneAiTest.view(arguments[0])', [id]);
     return {
       view,
-      until: (check, what) => app.waitFor(async () => { const v = await view(); return check(v) ? v : null; }, what, 15000),
+      until: (check, what) => app.waitFor(async () => { const v = await view(); return check(v) ? v : null; }, what),
     };
   }
 

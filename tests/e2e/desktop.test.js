@@ -88,9 +88,16 @@ describe('desktop program', { skip: missing ?? false }, () => {
     await new Promise((r) => server.listen(0, '127.0.0.1', r));
     const outside = `http://127.0.0.1:${server.address().port}/`;
     try {
-      await app.execute('window.open(arguments[0]); window.open("orvanne://localhost/index.html");', [outside]);
-      await app.execute('location.href = arguments[0];', [outside]);
-      await new Promise((r) => setTimeout(r, 400));
+      // The bridge's answer comes after the window decided on what was asked just before it; a
+      // page that left would never see it.
+      const after = await app.executeAsync(`const [outside, done] = arguments;
+        window.__stayed = true;
+        window.open(outside);
+        window.open("orvanne://localhost/index.html");
+        location.href = outside;
+        window.__ORVANNE_BRIDGE__.invoke('get_os_username')
+          .then(() => done({ url: location.href, stayed: window.__stayed === true }), (error) => done({ error: String(error) }));`, [outside]);
+      assert.deepEqual(after, { url: 'orvanne://localhost/index.html', stayed: true });
       assert.equal(await app.url(), 'orvanne://localhost/index.html');
       assert.equal((await app.windowHandles()).length, 1);
       assert.equal(hits, 0, 'nothing was fetched from elsewhere');
@@ -173,10 +180,14 @@ describe('desktop program', { skip: missing ?? false }, () => {
     // The keys as the page has them (WebDriver's own transport does not keep their order).
     assert.deepEqual(await app.execute('return Object.keys(window.__openedFiles[0].payload)'), ['name', 'path', 'content']);
 
-    // A launch with nothing to open only brings the window forward.
+    // A launch with nothing to open only brings the window forward: the launch after it, taken
+    // in turn, brings the next event.
     assert.equal((await driver.launch([], withoutDisplay)).code, 0);
-    await new Promise((r) => setTimeout(r, 300));
-    assert.equal((await events()).length, 1);
+    const next = join(home.home, 'Ensuite.md');
+    writeFileSync(next, '# Ensuite\n');
+    assert.equal((await driver.launch([next], withoutDisplay)).code, 0);
+    await app.waitFor(async () => (await events()).length >= 2, 'the next "opened-file" event');
+    assert.deepEqual((await events()).map((e) => e.payload.name), ['Reçu "à lire".md', 'Ensuite.md']);
     assert.equal((await app.windowHandles()).length, 1);
     assert.deepEqual(await app.invoke('take_opened_file'), { ok: true, value: null }, 'a later launch does not wait in PendingOpen');
   });
@@ -237,7 +248,7 @@ describe('desktop program', { skip: missing ?? false }, () => {
     await app.waitFor(async () => (await created()) === before + 1, 'the new note in the sidebar');
     await app.execute('localStorage.setItem("orvanne.e2e-probe", "gardé")');
     // Past the Markdown mirror's 800 ms pass, so that the restart finds the note's file written too.
-    await app.waitFor(() => existsSync(join(home.documents, 'OrvanneNotes', 'Nouvelle note.md')), 'the mirrored file', 5000);
+    await app.waitFor(() => existsSync(join(home.documents, 'OrvanneNotes', 'Nouvelle note.md')), 'the mirrored file');
     const stored = await updates();
     assert.ok(stored > 0, 'the workspace database holds the changes');
 
@@ -245,6 +256,6 @@ describe('desktop program', { skip: missing ?? false }, () => {
     app = await openProgram(driver);
     assert.ok((await updates()) >= stored, 'the workspace database kept its changes');
     assert.equal(await app.execute('return localStorage.getItem("orvanne.e2e-probe")'), 'gardé');
-    await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart', 5000);
+    await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart');
   });
 });

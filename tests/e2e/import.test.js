@@ -59,9 +59,15 @@ describe('import of dropped and chosen files', { concurrency: true }, () => {
       return over.defaultPrevented;
     });
     assert.equal(textDrag, false);
-    await page.waitForTimeout(200);
-    assert.equal(await page.getByRole('alertdialog').count(), 0);
-    assert.equal(await page.locator('.sidebar .tree-item.note').count(), before);
+    // A note dropped after them is the mark: once its import is told, the drops before it have had their say.
+    assert.deepEqual(await dropFiles(page, [['Après.md', '# Après\n', 'text/markdown']]), { over: true, drop: true });
+    const dialog = page.getByRole('alertdialog', { name: 'Import terminé' });
+    await dialog.waitFor();
+    assert.equal(await page.getByRole('alertdialog').count(), 1);
+    assert.match(await dialog.innerText(), /^1 note importée\.$/m);
+    await dialog.getByRole('button', { name: 'OK' }).click();
+    await sidebarNote(page, 'Après').waitFor();
+    assert.equal(await page.locator('.sidebar .tree-item.note').count(), before + 1);
     await app.close();
   });
 

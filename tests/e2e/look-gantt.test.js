@@ -104,20 +104,25 @@ describe('the look of the timeline and of the PDF document', { concurrency: true
       ['.gantt-today-line', '.gantt-row:not(.gantt-axis) .gantt-label', '.gantt-axis'].map((selector) => getComputedStyle(document.querySelector(selector)).zIndex),
     );
     assert.deepEqual(layers, ['1', '2', '3']);
-    // Scrolled until the today line passes under the label column: the labels are drawn over it.
-    const over = await scroll.evaluate((el) => {
+    // Scrolled until the today line (of the fixed clock) passes under the label column: the labels are drawn over it.
+    await scroll.evaluate((el) => el.scrollTo(document.querySelector('.gantt-today-line').offsetLeft - 100, 0));
+    // What lies on top once the rows there are drawn: a row block off screen before the scroll is
+    // drawn, and hit, only from a later frame on.
+    const overHandle = await page.waitForFunction(() => {
       const lines = [...document.querySelectorAll('.gantt-today-line')];
-      el.scrollTo(lines[0].offsetLeft - 100, 0);
+      const labels = [...document.querySelectorAll('.gantt-row:not(.gantt-axis) .gantt-label')].slice(0, 3);
+      if (!labels.every((label) => label.checkVisibility({ contentVisibilityAuto: true }))) return null;
       // The line ignores the pointer; made hit-testable here only to see what is drawn on top.
       for (const line of lines) line.style.pointerEvents = 'auto';
       const x = lines[0].getBoundingClientRect().left + 1;
-      const hits = [...document.querySelectorAll('.gantt-row:not(.gantt-axis) .gantt-label')].slice(0, 3).map((label) => {
+      const hits = labels.map((label) => {
         const box = label.getBoundingClientRect();
         return document.elementFromPoint(x, box.top + box.height / 2)?.closest('.gantt-label, .gantt-today-line')?.className;
       });
       for (const line of lines) line.style.pointerEvents = '';
-      return hits;
+      return hits.every(Boolean) ? hits : null;
     });
+    const over = await overHandle.jsonValue();
     assert.deepEqual(over, ['gantt-label', 'gantt-label', 'gantt-label']);
     assert.deepEqual(app.errors, []);
     await app.close();

@@ -4,9 +4,12 @@ import { launchBrowser } from './support/browser.js';
 import { fitsOnOneLine } from '../../packages/app/ui/text-fit.js';
 import { card, cardRecord, foreignBoardScript, openKanban, rawArray, rawMap } from './support/kanban.js';
 
-/** A local date `offset` days from today, as the board stores dates. */
+/** The page's fixed clock: which cards are due soon or overdue does not hang on the day of the run. */
+const NOW = new Date(2026, 2, 10, 12);
+
+/** A local date `offset` days from the page's today, as the board stores dates. */
 function ymd(offset) {
-  const date = new Date();
+  const date = new Date(NOW);
   date.setDate(date.getDate() + offset);
   return `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
 }
@@ -72,6 +75,7 @@ describe('the look of the board', { concurrency: true }, () => {
   let browser;
   before(async () => {
     browser = await launchBrowser();
+    await browser.context.clock.setFixedTime(NOW);
   });
   after(() => browser?.close());
 

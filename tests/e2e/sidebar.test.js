@@ -41,7 +41,6 @@ describe('sidebar tree', { concurrency: true }, () => {
         return JSON.stringify(shown) === JSON.stringify(titles);
       },
       expected,
-      { timeout: 5000 },
     );
   }
 

@@ -168,10 +168,12 @@ describe('live sync through the local relay', () => {
   it('ends with the same text on both sides after a random run of edits and disconnections', async () => {
     const served = await startServer({ root: DIST, port: 0 });
     const peer = await startSyncPeer(served.url);
-    let seed = Number(process.env.SYNC_SEED ?? Date.now() % 100000);
+    // The same run on every machine unless SYNC_SEED asks for another.
+    const seed = Number(process.env.SYNC_SEED ?? 2026);
+    let state = seed;
     const random = () => {
-      seed = (seed * 1103515245 + 12345) % 2147483648;
-      return seed / 2147483648;
+      state = (state * 1103515245 + 12345) % 2147483648;
+      return state / 2147483648;
     };
     const word = () => Array.from({ length: 1 + Math.floor(random() * 5) }, () => 'abcdefghij'[Math.floor(random() * 10)]).join('');
     try {

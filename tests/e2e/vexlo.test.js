@@ -3,7 +3,6 @@
 // with and without its sync login.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { setTimeout as delay } from 'node:timers/promises';
 import { createScriptedVexlo, DEFAULT_VEXLO_SCRIPT } from '../../scripts/server/vexlo.js';
 import { startServer } from '../../scripts/server/server.js';
 import { DIST, launchBrowser } from './support/browser.js';
@@ -29,10 +28,10 @@ after(async () => {
  * The app on a server of its own (fresh storage) with a scripted service. With `desktop` the test
  * bridge plays the program, its keyring holding `password` for the sync settings of `sync`.
  */
-async function openVexloApp({ script, desktop = false, sync = false, account = null, init = [] } = {}) {
+async function openVexloApp({ script, desktop = false, sync = false, account = null, init = [], on = browser } = {}) {
   const vexlo = createScriptedVexlo(script);
   const served = await startServer({ root: DIST, port: 0, vexlo, account });
-  const page = await browser.context.newPage();
+  const page = await on.context.newPage();
   const errors = [];
   page.on('pageerror', (err) => errors.push(err));
   if (desktop) {
@@ -75,57 +74,94 @@ async function ask(panel, question) {
 
 const waiting = (panel, text) => panel.locator('.vexlo-progress .ai-waiting', { hasText: text }).waitFor();
 
+/** The default steps, each moving on at the next read: the page's clock alone paces the polling. */
+const READ_PACED = {
+  steps: DEFAULT_VEXLO_SCRIPT.steps.map((step) => ({ ...step, afterMs: 0 })),
+  answer: { ...DEFAULT_VEXLO_SCRIPT.answer, afterMs: 0 },
+};
+
+/** An init script: `window.__conversationReads` counts the page's reads of a conversation as it sends them. */
+function countConversationReads() {
+  window.__conversationReads = 0;
+  const send = window.fetch;
+  window.fetch = function fetch(input, options) {
+    if ((options?.method ?? 'GET') === 'GET' && /\/chat\/conversations\/[^/?]+$/.test(String(input))) window.__conversationReads += 1;
+    return send.call(this, input, options);
+  };
+}
+const readsSent = (page) => page.evaluate(() => window.__conversationReads);
+
 describe('the Vexlo panel in a web page', () => {
   it('follows a question through its progress, polls every 1.5 s until the answer, inserts it and saves the conversation', async () => {
-    const app = await openVexloApp();
-    const { page, vexlo } = app;
-    await openNewNote(page, 'Infra');
-    await focusEditorEnd(page);
-    await page.keyboard.type('Début');
+    // The page clock belongs to the browser context: this test gets a browser of its own.
+    const own = await launchBrowser();
+    await own.context.clock.install({ time: new Date(2026, 2, 10, 9, 0) });
+    let app;
+    try {
+      app = await openVexloApp({ on: own, script: READ_PACED, init: [countConversationReads] });
+      const { page, vexlo } = app;
+      await openNewNote(page, 'Infra');
+      await focusEditorEnd(page);
+      await page.keyboard.type('Début');
 
-    let panel = await openPanel(page);
-    await panel.getByText(/^Posez une question sur l'infrastructure/).waitFor();
-    assert.equal(await panel.getByPlaceholder('Votre question à Vexlo…').evaluate((el) => el === document.activeElement), true);
-    await ask(panel, 'Le NAS est-il plein ?');
-    await waiting(panel, /^Choix du moteur…$/);
-    assert.equal(await panel.getByPlaceholder('Vexlo répond…').isDisabled(), true);
-    await waiting(panel, /^Claude Code réfléchit · consulte nas\.df, proxmox\.status, notes\.search…$/);
-    const answer = panel.locator('.vexlo-msg-assistant');
-    await answer.filter({ hasText: 'Réponse à « Le NAS est-il plein ? ».' }).waitFor();
-    assert.deepEqual(await panel.locator('.vexlo-msg-user').allTextContents(), ['Le NAS est-il plein ?']);
-    assert.deepEqual(await answer.locator('.vexlo-meta > span').allTextContents(), ['Claude Code', '2.5 s']);
-    assert.equal(await panel.locator('.vexlo-progress').count(), 0);
+      let panel = await openPanel(page);
+      await panel.getByText(/^Posez une question sur l'infrastructure/).waitFor();
+      assert.equal(await panel.getByPlaceholder('Votre question à Vexlo…').evaluate((el) => el === document.activeElement), true);
+      // From here the page's time moves only when the test says.
+      await page.clock.pauseAt(new Date(2026, 2, 10, 9, 30));
+      // The next read is sent one poll period after the answer to the one before, not sooner.
+      const nextPoll = async () => {
+        const sent = await readsSent(page);
+        await page.clock.runFor(POLL_MS - 1);
+        assert.equal(await readsSent(page), sent, 'no read before the poll period is over');
+        await page.clock.runFor(1);
+        assert.equal(await readsSent(page), sent + 1, 'a read once it is over');
+      };
+      await ask(panel, 'Le NAS est-il plein ?');
+      await waiting(panel, /^Choix du moteur…$/);
+      assert.equal(await readsSent(page), 1, 'a first read at once');
+      assert.equal(await panel.getByPlaceholder('Vexlo répond…').isDisabled(), true);
+      await nextPoll();
+      await waiting(panel, /^Claude Code réfléchit · consulte nas\.df, proxmox\.status, notes\.search…$/);
+      await nextPoll();
+      const answer = panel.locator('.vexlo-msg-assistant');
+      await answer.filter({ hasText: 'Réponse à « Le NAS est-il plein ? ».' }).waitFor();
+      assert.deepEqual(await panel.locator('.vexlo-msg-user').allTextContents(), ['Le NAS est-il plein ?']);
+      assert.deepEqual(await answer.locator('.vexlo-meta > span').allTextContents(), ['Claude Code', '2.5 s']);
+      assert.equal(await panel.locator('.vexlo-progress').count(), 0);
 
-    const [id] = vexlo.log.filter((r) => r.kind === 'read').map((r) => r.id);
-    assert.equal(await page.evaluate((key) => localStorage.getItem(key), CONVERSATION_KEY), id);
-    const reads = vexlo.reads(id);
-    assert.equal(reads.length, 3, 'one read per step: choosing, consulting, answered');
-    for (let i = 1; i < reads.length; i += 1) assert.ok(reads[i] - reads[i - 1] >= POLL_MS - 10, `reads ${i} apart by ${reads[i] - reads[i - 1]} ms`);
-    // Nothing can announce a read that should not happen: give two poll periods for one to show up.
-    await delay(2 * POLL_MS);
-    assert.equal(vexlo.reads(id).length, 3, 'the polling stopped with the answer');
+      const [id] = vexlo.log.filter((r) => r.kind === 'read').map((r) => r.id);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), CONVERSATION_KEY), id);
+      assert.equal(vexlo.reads(id).length, 3, 'one read per step: choosing, consulting, answered');
+      // A read due would be sent within these two poll periods of the page's clock.
+      await page.clock.runFor(2 * POLL_MS);
+      assert.equal(await readsSent(page), 3, 'the polling stopped with the answer');
+      await page.clock.resume();
 
-    await answer.getByRole('button', { name: 'Insérer dans la note' }).click();
-    await panel.locator('.settings-note', { hasText: /^Réponse insérée dans la note\.$/ }).waitFor();
-    await panel.getByRole('button', { name: 'Fermer' }).click();
-    await panel.waitFor({ state: 'detached' });
-    assert.equal(await exportedMarkdown(page), 'Début\nRéponse à « Le NAS est-il plein ? ».\n');
+      await answer.getByRole('button', { name: 'Insérer dans la note' }).click();
+      await panel.locator('.settings-note', { hasText: /^Réponse insérée dans la note\.$/ }).waitFor();
+      await panel.getByRole('button', { name: 'Fermer' }).click();
+      await panel.waitFor({ state: 'detached' });
+      assert.equal(await exportedMarkdown(page), 'Début\nRéponse à « Le NAS est-il plein ? ».\n');
 
-    // Opened again, the panel resumes the conversation at once and can store it as notes.
-    panel = await openPanel(page);
-    await answer.waitFor();
-    await panel.getByRole('button', { name: 'Enregistrer dans Notes' }).click();
-    await panel.locator('.settings-note', { hasText: /^Conversation enregistrée dans « Vexlo »\.$/ }).waitFor();
+      // Opened again, the panel resumes the conversation at once and can store it as notes.
+      panel = await openPanel(page);
+      await answer.waitFor();
+      await panel.getByRole('button', { name: 'Enregistrer dans Notes' }).click();
+      await panel.locator('.settings-note', { hasText: /^Conversation enregistrée dans « Vexlo »\.$/ }).waitFor();
 
-    const changes = vexlo.log.filter((r) => r.method === 'POST');
-    assert.deepEqual(changes.map((r) => r.kind), ['start', 'save']);
-    for (const request of vexlo.log) {
-      assert.equal(request.authorization, null);
-      assert.match(request.cookie ?? '', /orvanne_session=/);
+      const changes = vexlo.log.filter((r) => r.method === 'POST');
+      assert.deepEqual(changes.map((r) => r.kind), ['start', 'save']);
+      for (const request of vexlo.log) {
+        assert.equal(request.authorization, null);
+        assert.match(request.cookie ?? '', /orvanne_session=/);
+      }
+      for (const request of changes) assert.ok(request.csrf, `${request.kind} carries the CSRF token`);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app?.close();
+      await own.close();
     }
-    for (const request of changes) assert.ok(request.csrf, `${request.kind} carries the CSRF token`);
-    assert.deepEqual(app.errors, []);
-    await app.close();
   });
 
   it('says when the server cannot be reached or fails without a body, and stays usable', async () => {

@@ -70,7 +70,7 @@ describe('AI settings', () => {
     setAiSettings({ provider: 'local', apiKeyProvider: 'local' });
     expect(getAiSettings().apiKey).toBe('');
     setAiSettings({ apiKey: 'sk-local' });
-    await vi.waitFor(() => expect(sessionStorage.getItem('orvanne.secret.ai-api-key.local')).toBe('sk-local'));
+    await vi.waitFor(() => expect(sessionStorage.getItem('orvanne.secret.ai-api-key.local')).toBe('sk-local'), { timeout: 60_000 });
     const again = await freshSettings();
     expect(again.getAiSettings()).toMatchObject({ provider: 'local', apiKey: 'sk-local' });
     again.setAiSettings({ provider: 'openai' });

@@ -80,7 +80,7 @@ describe('HistoryDialog', () => {
     click($('.history-actions .primary-btn'));
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(getNoteContent(id)).toBe('version 1');
-    await vi.waitFor(async () => expect((await listSnapshots(id)).map((s) => s.content)).toEqual(['version 2', 'version 2', 'version 1']));
+    await vi.waitFor(async () => expect((await listSnapshots(id)).map((s) => s.content)).toEqual(['version 2', 'version 2', 'version 1']), { timeout: 60_000 });
     await deleteSnapshots(id);
   });
 

@@ -5,7 +5,7 @@ import { yUndoManagerKeymap } from 'y-codemirror.next';
 import { createRoot } from 'react-dom/client';
 import { clearWorkspace } from '../workspace/test-fixture.js';
 import { createNote, deleteNote, getNote, getNoteText, notesMap, transact } from '../workspace/store.js';
-import { NoteEditor } from './NoteEditor.jsx';
+import { NoteEditor, UNDO_CAPTURE_TIMEOUT_MS } from './NoteEditor.jsx';
 import { MODIFICATION_BUMP_MS } from './modification-bump.js';
 
 const [undo] = yUndoManagerKeymap.map((binding) => binding.run);
@@ -121,7 +121,8 @@ describe('NoteEditor', () => {
     mount({ noteId: id, onViewReady });
     const [view] = views;
     typeAtEnd(view, 'b');
-    await new Promise((resolve) => setTimeout(resolve, 450));
+    // Past the undo step's capture time, which the undo manager reads from the real clock only.
+    await new Promise((resolve) => setTimeout(resolve, UNDO_CAPTURE_TIMEOUT_MS + 50));
     act(() => transact(() => getNoteText(id).insert(0, 'X')));
     expect(view.state.doc.toString()).toBe('Xab');
     mounted.render({ noteId: id, onViewReady, live: false });

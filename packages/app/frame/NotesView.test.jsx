@@ -63,7 +63,7 @@ describe('NotesView', () => {
     await vi.waitFor(() => {
       expect(document.querySelector('.note-title')).not.toBe(null);
       expect(document.querySelector('[role="alert"]')).not.toBe(null);
-    });
+    }, { timeout: 60_000 });
     expect(document.querySelector('.note-title').value).toBe('Toujours là');
     expect(document.querySelector('.note-tab').title).toBe('Toujours là');
     const alert = document.querySelector('[role="alert"]');

@@ -166,7 +166,7 @@ describe('the secret fields', () => {
     click(document.querySelectorAll('.settings-tabs [role=tab]')[3]);
     expect(byLabel('Mot de passe').value).toBe('secret 1');
     await act(async () => button('Appliquer').click());
-    await vi.waitFor(() => expect(writes).toEqual(['set sync-password']));
+    await vi.waitFor(() => expect(writes).toEqual(['set sync-password']), { timeout: 60_000 });
     expect(store.get('sync-password')).toBe('secret 1');
     expect(shown().querySelector('.settings-error')).toBeNull();
   });
@@ -176,12 +176,12 @@ describe('the secret fields', () => {
     click(byLabel('Activer la synchronisation'));
     type(byLabel('Mot de passe'), 'nouveau');
     await act(async () => button('Appliquer').click());
-    await vi.waitFor(() => expect(shown().querySelector('.settings-error')?.textContent).toMatch(/^Réglages non enregistrés/));
+    await vi.waitFor(() => expect(shown().querySelector('.settings-error')?.textContent).toMatch(/^Réglages non enregistrés/), { timeout: 60_000 });
 
     click(document.querySelectorAll('.settings-tabs [role=tab]')[2]);
     click(byLabel("Activer l'assistant IA"));
     click(button('OpenAI'));
     await act(async () => type(byLabel('Clé API'), 'sk-refusée'));
-    await vi.waitFor(() => expect(shown().querySelector('.settings-error')?.textContent).toMatch(/^La clé API n'a pas pu être enregistrée/));
+    await vi.waitFor(() => expect(shown().querySelector('.settings-error')?.textContent).toMatch(/^La clé API n'a pas pu être enregistrée/), { timeout: 60_000 });
   });
 });

@@ -25,6 +25,7 @@ afterEach(() => {
   mounted?.unmount();
   removeSink();
   vi.restoreAllMocks();
+  vi.useRealTimers();
 });
 
 function Harness({ initialQuery = '', onOpenNote }) {
@@ -52,7 +53,8 @@ function type(text) {
   });
 }
 
-const settle = (ms = CONTENT_DELAY_MS + 50) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
+// The content search's wait after an edit, on the test's fake timers.
+const settle = () => act(() => vi.advanceTimersByTime(CONTENT_DELAY_MS));
 
 describe('Sidebar sections', () => {
   it('lists a pinned favourite under "Épinglées" with the pin badge only, and other favourites under "Favoris"', () => {
@@ -96,7 +98,8 @@ describe('Sidebar sections', () => {
 });
 
 describe('Sidebar search', () => {
-  it('follows renames and edits while a query is shown', async () => {
+  it('follows renames and edits while a query is shown', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const plan = addNote('Plan de route', 'étapes');
     addNote('Autre', 'rien');
     render({ initialQuery: 'route' });
@@ -108,7 +111,7 @@ describe('Sidebar search', () => {
     expect($('.sidebar-scroll .section-title').textContent).toBe('0 résultat');
 
     act(() => getNoteText(plan).insert(0, 'la route '));
-    await settle();
+    settle();
     expect(resultTitles()).toEqual(['Plan']);
     expect($('.result-snippet').textContent).toBe('la route étapes');
   });

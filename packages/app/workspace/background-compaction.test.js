@@ -28,7 +28,7 @@ async function writeUntilCompacted(name) {
   doc.getMap('notes').set('n1', 'Première');
   // Every edit committed first: the store holds one record again only once it has been compacted.
   expect(await provider.whenStored()).toBe(true);
-  await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+  await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
   expect(await provider.whenStored()).toBe(true);
   await provider.destroy();
   return { text: text.toString(), notes: { n1: 'Première' }, state: Y.encodeStateVector(doc) };

@@ -217,10 +217,10 @@ describe('the capture of the workspace with its database', () => {
       store.getNoteText(keep).insert(2, '!');
       store.getNoteText(gone).insert(4, '?');
       history.captureChangedNotes();
-      await vi.waitFor(async () => expect((await history.listSnapshots(gone)).length).toBe(1));
+      await vi.waitFor(async () => expect((await history.listSnapshots(gone)).length).toBe(1), { timeout: 60_000 });
       expect((await history.listSnapshots(keep)).map((s) => s.content)).toEqual(['un!']);
       store.deleteNote(gone);
-      await vi.waitFor(async () => expect(await history.listSnapshots(gone)).toEqual([]));
+      await vi.waitFor(async () => expect(await history.listSnapshots(gone)).toEqual([]), { timeout: 60_000 });
       expect((await history.listSnapshots(keep)).length).toBe(1);
     } finally {
       capture.destroy();

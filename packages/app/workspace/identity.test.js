@@ -67,7 +67,7 @@ describe('inside the desktop program', () => {
     const told = [];
     identity.subscribeDisplayName((name) => told.push(name));
     expect(identity.getDisplayName()).toBe('Utilisateur 12');
-    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'), { timeout: 60_000 });
     answer('  camille.d \n');
     await settle();
     expect(told).toEqual(['camille.d']);
@@ -87,7 +87,7 @@ describe('inside the desktop program', () => {
     const { identity, bridge } = await loadIdentity({ osName });
     const told = vi.fn();
     identity.subscribeDisplayName(told);
-    await vi.waitFor(() => expect(bridge.calls).toHaveLength(1));
+    await vi.waitFor(() => expect(bridge.calls).toHaveLength(1), { timeout: 60_000 });
     await settle();
     expect(identity.getDisplayName()).toBe('ancien');
     expect(told).not.toHaveBeenCalled();

@@ -178,7 +178,7 @@ describe('storing', () => {
     // Every edit committed first: the store holds one record again only once it has been compacted.
     expect(await provider.whenStored()).toBe(true);
     expect((await storedRecords(name)).length).toBeGreaterThan(COMPACT_AT);
-    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
 
     for (const reader of ['LocalDatabase', 'y-indexeddb']) {
@@ -255,7 +255,7 @@ describe('compaction after a failed write', () => {
     add.mockRestore();
     await typedEdits(provider, COMPACT_AT, () => text.insert(text.length, '.'));
     expect(await provider.whenStored()).toBe(false);
-    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 5000, interval: 50 });
+    await vi.waitFor(async () => expect(await storedRecords(name)).toHaveLength(1), { timeout: 20_000, interval: 50 });
     expect(await provider.whenStored()).toBe(true);
 
     const { doc: reopened } = kept(await load('LocalDatabase', name));

@@ -55,7 +55,7 @@ describe('the index built in idle time', () => {
     search.rebuildSearchIndex();
     generateLarge(11);
     expect(search.searchIndexReady()).toBe(false);
-    await vi.waitFor(() => expect(search.searchIndexReady()).toBe(true), { timeout: 20_000 });
+    await vi.waitFor(() => expect(search.searchIndexReady()).toBe(true), { timeout: 60_000 });
     expect(search.searchNotes('mo ti')).toEqual(fixture.referenceSearch('mo ti'));
   });
 

@@ -119,7 +119,7 @@ describe('inside the desktop program', () => {
     });
     const secrets = await load();
     const loading = secrets.loadSecrets();
-    await vi.waitFor(() => expect(reads.length).toBe(secrets.SECRET_NAMES.length));
+    await vi.waitFor(() => expect(reads.length).toBe(secrets.SECRET_NAMES.length), { timeout: 60_000 });
     expect(await secrets.setSecret('sync-password', 'nouveau')).toBe(true);
     for (const read of reads) settle(read);
     await loading;

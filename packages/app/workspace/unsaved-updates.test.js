@@ -19,7 +19,7 @@ it('forgets a change once the database has committed it', async () => {
   await persistence.whenSynced;
   doc.getText('t').insert(0, 'abc');
   expect(guard.pendingCount()).toBe(1);
-  await vi.waitFor(() => expect(guard.pendingCount()).toBe(0));
+  await vi.waitFor(() => expect(guard.pendingCount()).toBe(0), { timeout: 60_000 });
   window.dispatchEvent(new Event('pagehide'));
   expect(localStorage.getItem(UNSAVED_UPDATES_KEY)).toBeNull();
 });

@@ -87,7 +87,8 @@ export function missingTools() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(check, what, timeoutMs = 10000) {
+// The bounds here are only for what never comes: far above the time a loaded machine takes.
+async function waitFor(check, what, timeoutMs = 30_000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -204,7 +205,7 @@ export async function startDriver(env) {
     const run = spawn(argv[0], argv.slice(1), { cwd, env: { PATH: process.env.PATH, ...launchEnv }, stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     run.stderr.on('data', (chunk) => { stderr += chunk; });
-    const timer = setTimeout(() => run.kill('SIGKILL'), 10000);
+    const timer = setTimeout(() => run.kill('SIGKILL'), 30_000);
     run.once('error', fail);
     run.once('exit', (code, signal) => { clearTimeout(timer); done({ code, signal, stderr }); });
   });

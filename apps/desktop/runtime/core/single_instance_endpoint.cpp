@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/poll_deadline.hpp"
 #include "core/utf8.hpp"
 
 namespace orvanne::runtime {
@@ -166,7 +167,7 @@ EndpointClaim claim_endpoint(const std::string& path, std::string_view message) 
     return listen_at(path, *address);
 }
 
-Accepted accept_launch(int listener, int stop_fd, std::string& message) {
+Accepted accept_launch(int listener, int stop_fd, std::string& message, std::chrono::milliseconds read_time) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {stop_fd, POLLIN, 0}};
     while (::poll(waiting, 2, -1) < 0) {
         if (errno != EINTR) return Accepted::Stopped;
@@ -181,13 +182,13 @@ Accepted accept_launch(int listener, int stop_fd, std::string& message) {
     if (!peer_is_same_user(connection.get())) return Accepted::Refused;
 
     message.clear();
-    const auto until = Clock::now() + kLaunchReadTime;
+    const auto until = Clock::now() + read_time;
     char buffer[16 * 1024];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return Accepted::Refused;
+        const int left = poll_timeout_until(until);
+        if (left == 0) return Accepted::Refused;
         pollfd reading[2] = {{connection.get(), POLLIN, 0}, {stop_fd, POLLIN, 0}};
-        const int ready = ::poll(reading, 2, static_cast<int>(left));
+        const int ready = ::poll(reading, 2, left);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return Accepted::Refused;
         if (reading[1].revents != 0) return Accepted::Stopped;

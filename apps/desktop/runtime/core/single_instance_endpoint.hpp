@@ -56,9 +56,10 @@ EndpointClaim claim_endpoint(const std::string& path, std::string_view message);
 enum class Accepted { Message, Refused, Stopped };
 
 /// Waits for a connection on `listener` and reads its whole message into `message`: Refused for
-/// another user's peer, a message over the size bound, one not whole within the read time or a
+/// another user's peer, a message over the size bound, one not whole within `read_time` or a
 /// failed read; Stopped once `stop_fd` is readable.
-Accepted accept_launch(int listener, int stop_fd, std::string& message);
+Accepted accept_launch(int listener, int stop_fd, std::string& message,
+                       std::chrono::milliseconds read_time = kLaunchReadTime);
 
 /// Removes the socket file at `path` when it is still the one claimed.
 void release_endpoint(const std::string& path, const EndpointClaim& claim);

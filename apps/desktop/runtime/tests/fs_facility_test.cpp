@@ -252,18 +252,22 @@ TEST_F(FsFixture, AWatchStreamsChangesUntilItsResourceIsClosed) {
                                      {"options", doc({{"recursive", true}, {"delayMs", 0}})},
                                      {"onEvent", {{"__channel__", 7}}}});
     ASSERT_TRUE(watch.ok) << watch.error;
-    fs::create_directories(documents / "Notes/folder");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    home.write("Documents/Notes/folder/n.md", "x");
-    bool seen = false;
-    for (int i = 0; i < 100 && !seen; ++i) {
-        app->backend().drain();
-        for (const auto& d : app->backend().deliveries()) {
-            if (d.callback_id == 7 && d.message["message"]["paths"][0] == "Notes/folder/n.md") seen = true;
+    // Whether a change of `path` has reached the page; a bound only for one that never comes.
+    const auto delivered = [&](const std::string& path) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+            app->backend().drain();
+            for (const auto& d : app->backend().deliveries()) {
+                if (d.callback_id == 7 && d.message["message"]["paths"][0] == path) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(seen);
+        return false;
+    };
+    fs::create_directories(documents / "Notes/folder");
+    ASSERT_TRUE(delivered("Notes/folder")) << "the new folder is watched once its creation is seen";
+    home.write("Documents/Notes/folder/n.md", "x");
+    EXPECT_TRUE(delivered("Notes/folder/n.md"));
     const auto deliveries = app->backend().deliveries();
     for (std::size_t i = 0; i < deliveries.size(); ++i) EXPECT_EQ(deliveries[i].message["index"], i);
     EXPECT_TRUE(app->call("plugin:resources|close", {{"rid", watch.value}}).ok);

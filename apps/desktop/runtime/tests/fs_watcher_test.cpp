@@ -20,7 +20,8 @@ struct Seen {
 
     bool wait_for(const std::string& type, const fs::path& path) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(2), [&] {
+        // A bound only for a change that never comes.
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] {
             for (const auto& c : changes) {
                 if (c.type == type && c.paths.front() == path) return true;
             }
@@ -45,8 +46,8 @@ TEST(FsWatcher, SeesChangesAtAnyDepthIncludingNewFolders) {
     root.write("a/one.md", "1");
     EXPECT_TRUE(seen.wait_for("create", root / "a/one.md"));
     fs::create_directories(root / "a/new");
-    EXPECT_TRUE(seen.wait_for("create", root / "a/new"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Reported once the new folder is watched.
+    ASSERT_TRUE(seen.wait_for("create", root / "a/new"));
     root.write("a/new/two.md", "2");
     EXPECT_TRUE(seen.wait_for("modify", root / "a/new/two.md"));
     fs::remove(root / "a/one.md");

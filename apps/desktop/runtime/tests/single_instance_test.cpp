@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,10 +64,11 @@ void send_text(int fd, const std::string& text) {
 }
 
 // Waits for the next launch with a stop descriptor that never fires.
-Accepted accept_next(const EndpointClaim& claim, std::string& message) {
+Accepted accept_next(const EndpointClaim& claim, std::string& message,
+                     std::chrono::milliseconds read_time = kLaunchReadTime) {
     int never[2];
     ::pipe2(never, O_CLOEXEC);
-    const Accepted accepted = accept_launch(claim.listener.get(), never[0], message);
+    const Accepted accepted = accept_launch(claim.listener.get(), never[0], message, read_time);
     ::close(never[0]);
     ::close(never[1]);
     return accepted;
@@ -200,7 +202,7 @@ TEST(SingleInstance, AProgramRunToItsExitEndsAndRemovesTheSocketThoughBlockingWo
     PeerProcess first({SINGLE_INSTANCE_PEER, endpoint.identifier, "--exit-while-blocked"});
     ASSERT_EQ(first.line(), "listening");
     first.close_input();
-    EXPECT_EQ(first.exit_code(std::chrono::seconds(3)), 0);
+    EXPECT_EQ(first.exit_code(), 0);
     EXPECT_FALSE(std::filesystem::exists(endpoint.path));
 }
 
@@ -230,25 +232,37 @@ TEST(SingleInstance, SomethingElseAtThePathIsLeftAloneAndTheLaunchRunsWithoutThe
 
     if (::geteuid() != 0) GTEST_SKIP() << "another user's socket needs root to set up";
     ::unlink(endpoint.path.c_str());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        // Another user's instance listening at the path.
+        // Another user's instance listening at the path, until the test is done with it.
+        ::close(ready[0]);
+        ::close(done[1]);
         if (::setuid(kNobody) != 0) ::_exit(1);
         const EndpointClaim claim = claim_endpoint(endpoint.path, "x");
         ::chmod(endpoint.path.c_str(), 0666);
-        ::sleep(2);
-        ::_exit(claim.kind == EndpointClaim::Kind::Listening ? 0 : 1);
+        const char listening = claim.kind == EndpointClaim::Kind::Listening ? 'y' : 'n';
+        if (::write(ready[1], &listening, 1) != 1) ::_exit(1);
+        char end;
+        while (::read(done[0], &end, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(endpoint.path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(ready[1]);
+    ::close(done[0]);
+    char listening = 0;
+    ASSERT_EQ(::read(ready[0], &listening, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(listening, 'y') << "the other user's instance listens";
     EXPECT_EQ(claim_endpoint(endpoint.path, "secret/launch.md").kind, EndpointClaim::Kind::Unavailable)
         << "no hand-over to another user's instance";
     EXPECT_TRUE(std::filesystem::exists(endpoint.path)) << "another user's socket is not removed";
+    ::close(done[1]);
     int status = 0;
-    ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SingleInstance, TheListenerTakesOnlyThisUsersWholeMessagesWithinTheBounds) {
@@ -271,12 +285,17 @@ TEST(SingleInstance, TheListenerTakesOnlyThisUsersWholeMessagesWithinTheBounds) 
     EXPECT_EQ(accept_next(claim, message), Accepted::Refused);
     oversized.join();
 
-    // A peer that never finishes its message is dropped after the read time.
+    // A peer that never finishes its message is dropped once the read time is over (a short one
+    // here), while it still holds its connection; the next peer's whole message is taken.
     UniqueFd slow = connect_to(endpoint.path);
     send_text(slow.get(), "dir\0\0"s);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(accept_next(claim, message), Accepted::Refused);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, kLaunchReadTime);
+    EXPECT_EQ(accept_next(claim, message, std::chrono::milliseconds(20)), Accepted::Refused);
+    {
+        UniqueFd next = connect_to(endpoint.path);
+        send_text(next.get(), "dir\0\0app\0b.md"s);
+    }
+    EXPECT_EQ(accept_next(claim, message), Accepted::Message);
+    EXPECT_EQ(message, "dir\0\0app\0b.md"s);
     slow.reset();
 
     if (::geteuid() == 0) {

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "lib/commands/claude_code_prompt.hpp"
 #include "lib/invoke_handler.hpp"
@@ -62,13 +65,41 @@ struct ToolRun {
     std::vector<std::string> pieces;
 };
 
-ToolRun prompt(const Json& args) {
+// The pieces the page has received so far.
+std::size_t pieces_received(FakeBackend& backend) {
+    const auto deliveries = backend.deliveries();
+    return std::count_if(deliveries.begin(), deliveries.end(), [](const auto& d) { return d.callback_id == kChannel; });
+}
+
+// Work on another thread for the time of a call; told when the call has answered.
+using Alongside = std::function<void(FakeBackend&, const std::atomic<bool>& answered)>;
+
+class AlongsideThread {
+public:
+    AlongsideThread(const Alongside& work, FakeBackend& backend) {
+        if (work) thread_ = std::thread([this, work, &backend] { work(backend, answered_); });
+    }
+    ~AlongsideThread() {
+        answered_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> answered_ = false;
+    std::thread thread_;
+};
+
+ToolRun prompt(const Json& args, const Alongside& alongside = {}) {
     AppBuilder builder;
     builder.invoke_handler(invoke_handler);
     TestApp app(std::move(builder));
     Json full = args;
     if (!full.contains("onChunk")) full["onChunk"] = {{"__channel__", kChannel}};
-    Answer answer = app.call("claude_code_prompt", full);
+    Answer answer;
+    {
+        const AlongsideThread watching(alongside, app.backend());
+        answer = app.call("claude_code_prompt", full);
+    }
     app.backend().drain();
     std::vector<std::pair<std::uint64_t, std::string>> received;
     for (const auto& delivery : app.backend().deliveries()) {
@@ -142,8 +173,20 @@ TEST(ClaudeCodePrompt, RunsAProgramPathWithSpacesAsOnePathWithoutAShell) {
 
 TEST(ClaudeCodePrompt, StreamsTheOutputInPiecesCutAtCharacterBoundaries) {
     ToolFolder tools;
-    tools.script("split", "printf 'a\\303'; sleep 0.3; printf '\\251b'; sleep 0.3; printf 'c\\377d'\n");
-    const ToolRun split = prompt(request("split"));
+    // Each write once the page has the piece before it, so that each is read on its own.
+    tools.script("split",
+                 "here=$(dirname \"$0\")\n"
+                 "printf 'a\\303'\n"
+                 "until [ -e \"$here/go1\" ]; do sleep 0.01; done\n"
+                 "printf '\\251b'\n"
+                 "until [ -e \"$here/go2\" ]; do sleep 0.01; done\n"
+                 "printf 'c\\377d'\n");
+    const ToolRun split = prompt(request("split"), [&](FakeBackend& backend, const std::atomic<bool>& answered) {
+        for (const auto& [go, pieces] : {std::pair{"go1", 1u}, {"go2", 2u}}) {
+            while (!answered && pieces_received(backend) < pieces) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tools.dir().write(go, "");
+        }
+    });
     EXPECT_TRUE(split.ok) << split.error;
     EXPECT_EQ(split.pieces, (std::vector<std::string>{"a", "éb", "c\xEF\xBF\xBD" "d"}));
 
@@ -197,9 +240,8 @@ TEST(ClaudeCodePrompt, ALargeErrorOutputOrAnUnreadInputNeverStallsOrEndsTheProgr
     ToolFolder tools;
     // A MiB of error output before any standard output, more than a pipe holds.
     tools.script("noisy", "head -c 1048576 /dev/zero | tr '\\0' 'e' >&2; printf fini; exit 4\n");
-    const auto started = std::chrono::steady_clock::now();
+    // A stall would leave the call unanswered, which fails it.
     const ToolRun noisy = prompt(request("noisy"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     EXPECT_EQ(noisy.error, std::string(1048576, 'e'));
     EXPECT_EQ(noisy.pieces, std::vector<std::string>{"fini"});
 

@@ -36,7 +36,8 @@ private:
 template <typename F>
 auto without_waiting_on(const std::filesystem::path& fifo, F work) {
     auto running = std::async(std::launch::async, work);
-    if (running.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A bound far above the work on a loaded machine: the wait on a pipe never ends by itself.
+    if (running.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "waited on the pipe " << fifo;
         // A writer that comes and goes ends the wait in open and then the read.
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

@@ -18,8 +18,8 @@ import { markdownSupport } from './live-preview.fixture.js';
 import { caretOnLine, previewView, visibleLines } from './live-preview.fixture.js';
 
 let open = [];
-function mount(text) {
-  const mounted = previewView(text);
+function mount(text, options) {
+  const mounted = previewView(text, [], options);
   open.push(mounted);
   return mounted.view;
 }
@@ -28,13 +28,16 @@ afterEach(() => {
   open = [];
 });
 
+// Parsed whole before and after: on a loaded machine the parse after a change can stop at its time budget.
+const parsedWhole = (view) => forceParsing(view, view.state.doc.length, 60_000);
+
 function clickBox(view, index = 0) {
-  // The parser works to a time budget: on a loaded machine it may not have reached the boxes yet.
-  forceParsing(view, view.state.doc.length, 60_000);
+  parsedWhole(view);
   const box = view.contentDOM.querySelectorAll('input.cm-lp-task')[index];
   const down = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
   box.dispatchEvent(down);
   box.click();
+  parsedWhole(view);
   return down;
 }
 
@@ -138,6 +141,7 @@ describe('switching the view mode', () => {
     const doc = ':::toggle T\ncorps\n:::\n\n## Titre\n\nfin';
     const view = new EditorView({ state: EditorState.create({ doc, extensions: [markdownSupport(), mode.of(livePreview)] }), parent });
     open.push({ destroy: () => { view.destroy(); parent.remove(); } });
+    parsedWhole(view);
     view.dispatch({ effects: flipToggle.of(0) });
     expect(isToggleOpen(view.state, 0)).toBe(true);
     view.dispatch({ effects: mode.reconfigure([]) });
@@ -166,7 +170,7 @@ describe('selected blocks', () => {
 describe('background parsing', () => {
   it('renders the end of a long note once the parser reaches it, without a caret move', () => {
     const filler = Array.from({ length: 400 }, (_, i) => `Ligne ${i} avec du **texte** ordinaire.`).join('\n');
-    const view = mount(`${filler}\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\n## Fin\n\ntexte`);
+    const view = mount(`${filler}\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\n## Fin\n\ntexte`, { parsed: false });
     view.dispatch({ selection: { anchor: view.state.doc.length } });
     expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
     const tableLine = view.state.doc.lines - 6;

@@ -41,11 +41,11 @@ export function previewState(text, extensions = [], { parsed = true, language = 
   return base.update({ effects: StateEffect.appendConfig.of([livePreview, extensions]) }).state;
 }
 
-/** An editor view in the document of `text` (marks as for previewState). */
-export function previewView(text, extensions = []) {
+/** An editor view in the document of `text` (marks as for previewState), parsed whole unless `parsed` is false. */
+export function previewView(text, extensions = [], { parsed = true } = {}) {
   const parent = document.createElement('div');
   document.body.appendChild(parent);
-  const view = new EditorView({ state: previewState(text, extensions, { parsed: false }), parent });
+  const view = new EditorView({ state: previewState(text, extensions, { parsed }), parent });
   return { view, destroy: () => { view.destroy(); parent.remove(); } };
 }
 

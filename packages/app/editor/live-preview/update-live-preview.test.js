@@ -30,6 +30,12 @@ function describeSet(set) {
   return items.sort();
 }
 
+/** `state` with its text parsed whole: on a loaded machine the parse after a change can stop at its time budget. */
+function parsedWhole(state) {
+  ensureSyntaxTree(state, state.doc.length, 60_000);
+  return state.update({}).state;
+}
+
 function expectSameAsFullBuild(state, step) {
   const kept = state.field(livePreviewField);
   const fresh = buildLivePreview(state);
@@ -100,9 +106,9 @@ describe('updating the preview', () => {
 
   it('renders the rest of the note as code after an opening fence is typed, and back when it closes', () => {
     let state = previewState('intro\n\n## Titre\n\n- [ ] tâche\n\nfin');
-    state = state.update({ changes: { from: 6, insert: '```\n' }, selection: { anchor: 9 } }).state;
+    state = parsedWhole(state.update({ changes: { from: 6, insert: '```\n' }, selection: { anchor: 9 } }).state);
     expect(visibleLines(state).slice(1)).toEqual(['```', '', '## Titre', '', '- [ ] tâche', '', 'fin']);
-    state = state.update({ changes: { from: 10, insert: '```\n' }, selection: { anchor: 0 } }).state;
+    state = parsedWhole(state.update({ changes: { from: 10, insert: '```\n' }, selection: { anchor: 0 } }).state);
     expect(visibleLines(state)).toEqual(['intro', '<code>', '', 'Titre', '', '☐ tâche', '', 'fin']);
     expectSameAsFullBuild(state, 'closed fence');
   });
@@ -130,7 +136,7 @@ describe('updating the preview of a long note', () => {
       }
       expectSameAsFullBuild(state, `step ${step}, parsed to ${syntaxTree(state).length} of ${state.doc.length}`);
     }
-  }, 30000);
+  });
 });
 
 describe('updating the preview of a long paragraph', () => {
@@ -218,5 +224,5 @@ describe('updating the preview of a long paragraph', () => {
       state = state.update(spec).state;
       expectSameAsFullBuild(state, `step ${step}: ${JSON.stringify(spec.changes ?? spec.selection)}`);
     }
-  }, 30000);
+  });
 });

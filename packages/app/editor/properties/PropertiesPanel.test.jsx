@@ -6,7 +6,6 @@ import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
 import { deleteNote, getNote, getNoteContent, listNotes, notesMap, setNoteContent, transact } from '../../workspace/store.js';
 import { NotePropertiesPanel } from './PropertiesPanel.jsx';
 import { propertyNameProblem } from './property-names.js';
-import { todayLocalDate } from './property-kinds.js';
 import { writeFrontMatter } from './write-front-matter.js';
 
 let mounted;
@@ -46,7 +45,10 @@ beforeEach(() => {
   clearWorkspace();
   onNavigate = vi.fn();
 });
-afterEach(() => mounted?.unmount());
+afterEach(() => {
+  mounted?.unmount();
+  vi.useRealTimers();
+});
 
 describe('the properties panel', () => {
   it('adds a first text property as a block of three lines at the start of the note', () => {
@@ -59,9 +61,11 @@ describe('the properties panel', () => {
   });
 
   it('gives each new type its value: text, number, today for a date, checkbox, list', () => {
+    // Late on the day, local time: the date is the local one whatever the day of the run.
+    vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 2, 29, 23, 30) });
     const id = show('');
     for (const [name, kind] of [['a', 'text'], ['b', 'number'], ['c', 'date'], ['d', 'checkbox'], ['e', 'list']]) addProperty(name, kind);
-    expect(getNoteContent(id)).toBe(`---\na: ""\nb: 0\nc: ${todayLocalDate()}\nd: false\ne: []\n---\n`);
+    expect(getNoteContent(id)).toBe('---\na: ""\nb: 0\nc: 2026-03-29\nd: false\ne: []\n---\n');
     expect($$('.props-icon').map((icon) => icon.title)).toEqual(['Type : text', 'Type : number', 'Type : date', 'Type : checkbox', 'Type : list']);
   });
 

@@ -38,7 +38,7 @@ describe('SearchResults', () => {
     mounted = mountForTest(<Harness initialQuery="mo ti" />);
     expect($('.sidebar-scroll section[aria-busy="true"]')).not.toBeNull();
     expect($('.sidebar-scroll .section-title')).toBeNull();
-    await vi.waitFor(() => expect($('.sidebar-scroll .section-title')?.textContent).toBe(resultsHeading(expected.length)), { timeout: 20_000 });
+    await vi.waitFor(() => expect($('.sidebar-scroll .section-title')?.textContent).toBe(resultsHeading(expected.length)), { timeout: 60_000 });
     expect(shownTitles()).toEqual(expected.map((r) => r.note.title));
     expect($('[aria-busy="true"]')).toBeNull();
   });

@@ -111,7 +111,7 @@ describe('applySyncSettings', () => {
     let release;
     held = { promise: new Promise((resolve) => (release = resolve)) };
     const first = applySyncSettings(complete(fixedUrl));
-    await vi.waitUntil(() => bodies.length === 1);
+    await vi.waitUntil(() => bodies.length === 1, { timeout: 60_000 });
     await applySyncSettings({ enabled: false, url: fixedUrl, username: 'ana', password: 'pw' });
     release();
     await first;
@@ -143,7 +143,7 @@ describe('the connection through the local server', () => {
       // With the password changed on the server, the new login is refused: its error stays.
       await served.close();
       served = await startServer({ port: served.port, account: { ...account, password: 'autre' } });
-      await vi.waitUntil(() => getSyncError() === LOGIN_TEXT.wrongCredentials, { timeout: 20_000 });
+      await vi.waitUntil(() => getSyncError() === LOGIN_TEXT.wrongCredentials, { timeout: 60_000 });
       expect(getSyncStatus()).toBe('disconnected');
       const tokens = [first.token, getSyncSession().token];
       expect(printed.filter((line) => tokens.some((token) => line.includes(token)))).toEqual([]);

@@ -45,7 +45,7 @@ it('connects to the page’s own server only once the stored state is in the doc
   // Not in the task that loaded the state nor the next one: the frame listing the notes comes first.
   await flush();
   expect(made).toEqual([]);
-  await vi.waitFor(() => expect(made).toEqual([{ url: `ws://${location.host}`, notes: 50 }]));
+  await vi.waitFor(() => expect(made).toEqual([{ url: `ws://${location.host}`, notes: 50 }]), { timeout: 60_000 });
 });
 
 it('makes no provider when the page signs out before the state has loaded', async () => {

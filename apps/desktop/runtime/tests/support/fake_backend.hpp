@@ -57,10 +57,11 @@ public:
         return 0;
     }
 
-    /// Runs the posted jobs, waiting up to a second for at least `at_least` of them in all.
+    /// Runs the posted jobs, once at least `at_least` of them in all have come (a bound only for
+    /// jobs that never come).
     void drain(std::size_t at_least = 0) {
         std::unique_lock lock(mutex_);
-        posted_.wait_for(lock, std::chrono::seconds(1), [&] { return ran_ + jobs_.size() >= at_least; });
+        posted_.wait_for(lock, std::chrono::seconds(30), [&] { return ran_ + jobs_.size() >= at_least; });
         while (!jobs_.empty()) {
             auto job = std::move(jobs_.front());
             jobs_.pop_front();

@@ -14,11 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/poll_deadline.hpp"
 #include "core/unique_fd.hpp"
 
 extern char** environ;
 
 namespace orvanne::runtime::testing {
+
+/// How long a peer is waited for by default: a bound only for a line or an exit that never comes.
+inline constexpr std::chrono::seconds kPeerWait{30};
 
 /// Another real process for a test: its standard input and output on pipes, lines read with a
 /// time limit; killed and reaped if the test leaves it running.
@@ -62,7 +66,7 @@ public:
     PeerProcess& operator=(const PeerProcess&) = delete;
 
     /// The next line of its output, or nothing when none comes within the time.
-    std::optional<std::string> line(std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    std::optional<std::string> line(std::chrono::milliseconds within = kPeerWait) {
         const auto until = std::chrono::steady_clock::now() + within;
         for (;;) {
             if (const auto end = buffer_.find('\n'); end != std::string::npos) {
@@ -70,10 +74,10 @@ public:
                 buffer_.erase(0, end + 1);
                 return text;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
+            const int left = poll_timeout_until(until);
+            if (left == 0) return std::nullopt;
             pollfd fd{output_.get(), POLLIN, 0};
-            if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+            if (::poll(&fd, 1, left) <= 0) continue;
             char chunk[4096];
             const ssize_t n = ::read(output_.get(), chunk, sizeof chunk);
             if (n <= 0) return std::nullopt;
@@ -85,7 +89,7 @@ public:
     void close_input() { input_.reset(); }
 
     /// Its exit code once it ended within the time; nothing otherwise (or when a signal ended it).
-    std::optional<int> exit_code(std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    std::optional<int> exit_code(std::chrono::milliseconds within = kPeerWait) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
             int status = 0;

@@ -85,7 +85,9 @@ public:
         });
         const Json message{{"token", token()}, {"cmd", command}, {"args", std::move(args)}};
         app_->on_page_call({window, url, message.dump(), std::move(reply)});
-        for (int i = 0; i < 500; ++i) {
+        // A bound only for a call that never answers, far above any answer on a loaded machine.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
             if (future.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return future.get();
             backend_->drain();
         }
