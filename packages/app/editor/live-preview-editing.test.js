@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { CompletionContext } from '@codemirror/autocomplete';
 import { ensureSyntaxTree } from '@codemirror/language';
+import { cursorCharLeft } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
 import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
 import { slashCompletions } from './slash-menu/slash-completions.js';
@@ -62,6 +63,33 @@ describe('the caret placed on a line whose syntax is hidden', () => {
     view.dispatch({ selection: EditorSelection.cursor(start), userEvent: 'select' });
     type(view, 'X');
     expect(view.state.doc.line(3).text).toBe(typed);
+  });
+
+  // Offsets from the start of the last line, as the browser gives them for a click or an arrow on the hidden line.
+  it.each([
+    ['a task, entering its start', '- [ ] tâche', 0, '- [ ] Xtâche'],
+    ['a task, clicked right of its box', '- [ ] tâche', 5, '- [ ] Xtâche'],
+    ['a done task, clicked right of its box', '- [x] fait', 5, '- [x] Xfait'],
+    ['a bullet, entering its start', '- puce', 0, '- Xpuce'],
+    ['a bullet, clicked right of its dot', '- puce', 1, '- Xpuce'],
+    ['a numbered task, clicked left of its box', '1. [ ] numéroté', 3, '1. [ ] Xnuméroté'],
+    ['a numbered task, clicked left of its number', '1. [ ] numéroté', 0, 'X1. [ ] numéroté'],
+    ['a task in a quote', '> - [ ] cité', 0, '> - [ ] Xcité'],
+    ['a nested task, clicked right of its box', '- a\n  - [ ] sous', 7, '  - [ ] Xsous'],
+  ])('types into the text of %s, not into its hidden marks', (_case, lines, offset, typed) => {
+    const view = liveEditor(`intro\n\n${lines}\n\nbas`);
+    const line = view.state.doc.line(3 + lines.split('\n').length - 1);
+    view.dispatch({ selection: EditorSelection.cursor(line.from + offset), userEvent: 'select.pointer' });
+    type(view, 'X');
+    expect(view.state.doc.lineAt(view.state.selection.main.head).text).toBe(typed);
+  });
+
+  it('steps over a task box and the space after it on the caret line', () => {
+    const view = liveEditor('- [ ] tâche\n\nbas');
+    view.dispatch({ selection: EditorSelection.cursor(6) });
+    cursorCharLeft(view);
+    type(view, 'X');
+    expect(view.state.doc.line(1).text).toBe('- X[ ] tâche');
   });
 
   it('goes on after the bold, not inside it, when a word is made bold and End pressed', () => {

@@ -2,7 +2,7 @@
 // edges of what the user sees, never between the hidden pieces of a link, a wikilink or a mark.
 import { EditorSelection, EditorState, Transaction } from '@codemirror/state';
 import { livePreviewField } from './live-preview-field.js';
-import { blockPrefixEnd, constructsAround } from './markup-zones.js';
+import { blockPrefix, constructsAround } from './markup-zones.js';
 import { revealedLines } from './revealed-lines.js';
 
 /** The replaced ranges that stay within `line`, in order, each with whether it hides text without a widget. */
@@ -43,9 +43,9 @@ function placeOnHiddenLine(state, atomic, line, pos, { pointer, forward, other }
   const caret = other === null;
   const ranges = rangesOn(atomic, line);
   if (caret && pos < line.to && hiddenToEnd(ranges, line, pos)) return line.to;
-  // Text typed at the start of a heading or a quote goes after its hidden marks, into it.
-  const prefixEnd = blockPrefixEnd(state, line);
-  if (pos < prefixEnd && (caret || pos > line.from)) return prefixEnd;
+  // Text typed at the start of a heading, a quote, a bullet or a task goes after its hidden marks, into it.
+  const prefix = blockPrefix(state, line);
+  if (pos < prefix.to && (caret ? pos >= prefix.from : pos > prefix.from)) return prefix.to;
   let placed = pos;
   for (const c of constructsAround(state, line, pos)) {
     // A click keeps a selection's end by the text when its other end lies in that text.
