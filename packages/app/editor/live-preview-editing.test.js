@@ -4,6 +4,7 @@ import { CompletionContext } from '@codemirror/autocomplete';
 import { ensureSyntaxTree } from '@codemirror/language';
 import { cursorCharLeft } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
+import { runScopeHandlers } from '@codemirror/view';
 import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
 import { slashCompletions } from './slash-menu/slash-completions.js';
 import { toggleWrap } from './toggle-wrap.js';
@@ -20,6 +21,11 @@ function liveEditor(content) {
 /** Types `text` over the selection, as the keyboard does. */
 function type(view, text) {
   view.dispatch(view.state.update(view.state.replaceSelection(text), { userEvent: 'input.type' }));
+}
+
+/** Presses `key` in the editor, through its key bindings. */
+function press(view, key, modifiers = {}) {
+  runScopeHandlers(view, new KeyboardEvent('keydown', { key, ...modifiers }), 'editor');
 }
 
 const lineTexts = (view) => Array.from(view.contentDOM.querySelectorAll('.cm-line'), (line) => line.textContent);
@@ -90,6 +96,28 @@ describe('the caret placed on a line whose syntax is hidden', () => {
     cursorCharLeft(view);
     type(view, 'X');
     expect(view.state.doc.line(1).text).toBe('- X[ ] tâche');
+  });
+
+  it.each([
+    ['a heading', '## Titre', '## X'],
+    ['a quote', '> cité', '> X'],
+    ['a task', '- [ ] tâche', '- [ ] X'],
+    ['a bullet', '- puce', '- X'],
+    ['a task in a quote', '> - [x] fait', '> - [x] X'],
+  ])('stops Shift+Home from the end of %s at its text, so typing keeps its marks', (_case, line, typed) => {
+    const view = liveEditor(`intro\n\n${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.cursor(view.state.doc.line(3).to) });
+    press(view, 'Home', { shiftKey: true });
+    type(view, 'X');
+    expect(view.state.doc.line(3).text).toBe(typed);
+  });
+
+  it('stops Shift+Home at the text of a hidden heading that a selection from below reached', () => {
+    const view = liveEditor('intro\n\n## Titre\n\nbas');
+    view.dispatch({ selection: EditorSelection.range(view.state.doc.length, view.state.doc.line(3).from + 5) });
+    press(view, 'Home', { shiftKey: true });
+    type(view, 'X');
+    expect(view.state.doc.toString()).toBe('intro\n\n## X');
   });
 
   it('goes on after the bold, not inside it, when a word is made bold and End pressed', () => {
