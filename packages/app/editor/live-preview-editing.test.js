@@ -15,6 +15,8 @@ afterEach(destroyBoundEditors);
 function liveEditor(content) {
   const { view } = boundEditor(content, { caret: content.length });
   ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
+  // The state keeps the tree it was made with until a transaction takes the finished parse.
+  view.dispatch({});
   return view;
 }
 
