@@ -6,6 +6,7 @@ import { cursorCharLeft } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
 import { runScopeHandlers } from '@codemirror/view';
 import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
+import { isToggleOpen } from './live-preview/index.js';
 import { slashCompletions } from './slash-menu/slash-completions.js';
 import { toggleWrap } from './toggle-wrap.js';
 
@@ -192,5 +193,23 @@ describe('a selection inside what the live preview draws in place of text', () =
     const view = liveEditor('avant\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\napres');
     view.dispatch({ selection: EditorSelection.range(2, view.state.doc.length - 2) });
     expect(view.contentDOM.querySelector('.cm-lp-table')).not.toBe(null);
+  });
+});
+
+describe('a selection reaching into a closed toggle', () => {
+  const NOTE = 'intro\n\n:::toggle Titre\nle trésor\n:::\n\nfin';
+  const HEAD = 7;
+
+  it.each([
+    ['ends in its body', NOTE.length, NOTE.indexOf('trésor'), true],
+    ['starts in its body', NOTE.indexOf('trésor'), NOTE.length, true],
+    ['starts at its first body line', NOTE.indexOf('le trésor'), 2, true],
+    ['covers it whole', 2, NOTE.length, false],
+    ['ends at the end of its closing line', 2, NOTE.indexOf(':::\n') + 3, false],
+  ])('opens it when the selection %s, so that what is typed over shows', (_case, anchor, head, opens) => {
+    const view = liveEditor(NOTE);
+    view.dispatch({ selection: EditorSelection.range(anchor, head), userEvent: 'select' });
+    expect(isToggleOpen(view.state, HEAD)).toBe(opens);
+    expect(lineTexts(view).includes('le trésor')).toBe(opens);
   });
 });

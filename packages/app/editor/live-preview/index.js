@@ -7,7 +7,7 @@
 import { caretPlacement, lineBoundaryKeys } from './caret-placement.js';
 import { livePreviewField } from './live-preview-field.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
-import { searchOpensToggles } from './search-opens-toggles.js';
+import { selectionOpensToggles } from './selection-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
 import { toggleOpenState } from './toggle-open-state.js';
 
@@ -29,8 +29,8 @@ export { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
 /**
  * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code
- * land in the code, a search match in a closed toggle opens it, and clicks and keys never leave the
- * caret inside hidden markup, nor Home a selection's end.
+ * land in the code, a search match or a selection's end in a closed toggle opens it, and clicks and
+ * keys never leave the caret inside hidden markup, nor Home a selection's end.
  */
 export const livePreview = [
   toggleOpenState,
@@ -39,5 +39,5 @@ export const livePreview = [
   lineBoundaryKeys,
   selectedBlockMarker,
   renderedCodeClicks,
-  searchOpensToggles,
+  selectionOpensToggles,
 ];
