@@ -48,7 +48,20 @@ const INLINE = {
 const KINDS = Object.keys(INLINE);
 
 /**
- * A note of paragraphs, headings, quotes, a table, a fence and a toggle, ending on the line "fin":
+ * The marks that open a list item: each gives its source and where, within it, the marks that are
+ * hidden or drawn as a widget start (a number stays shown).
+ */
+const LIST_ITEMS = [
+  () => ({ source: '- [ ] ', hiddenFrom: 0 }),
+  () => ({ source: '- [x] ', hiddenFrom: 0 }),
+  () => ({ source: '- ', hiddenFrom: 0 }),
+  (n) => ({ source: `${n}. `, hiddenFrom: null }),
+  (n) => ({ source: `${n}. [ ] `, hiddenFrom: `${n}. `.length }),
+  (n) => ({ source: `${n}. [x] `, hiddenFrom: `${n}. `.length }),
+];
+
+/**
+ * A note of paragraphs, headings, quotes, lists and tasks, a table, a fence and a toggle, ending on the line "fin":
  * { text, constructs: [{kind, from, to, textFrom, textTo, target}], hidden: [{from, to}] per line }.
  */
 function makeNote(next) {
@@ -85,6 +98,17 @@ function makeNote(next) {
       add(made.source);
     }
   };
+  const listItem = (marks) => {
+    const { source, hiddenFrom } = marks;
+    if (hiddenFrom !== null) {
+      const from = text.length + hiddenFrom;
+      const textFrom = text.length + source.length;
+      constructs.push({ kind: 'prefix', from, to: textFrom, textFrom, textTo: textFrom, target: null, source: source.slice(hiddenFrom) });
+      hidden.push({ from, to: textFrom });
+    }
+    add(source);
+    inlineLine();
+  };
   const block = (kind, source, textFrom, textTo) => {
     const from = text.length;
     constructs.push({ kind, from, to: from + source.length, textFrom: from + textFrom, textTo: from + textTo, target: null, source });
@@ -96,14 +120,22 @@ function makeNote(next) {
   for (let b = 0; b < blocks; b += 1) {
     add('\n\n');
     const roll = next();
-    if (roll < 0.5) inlineLine();
-    else if (roll < 0.62) {
+    if (roll < 0.4) inlineLine();
+    else if (roll < 0.55) {
+      // One list: bullets and tasks, or numbered items and tasks counted from 1.
+      const family = next() < 0.6 ? LIST_ITEMS.slice(0, 3) : LIST_ITEMS.slice(3);
+      const items = 1 + Math.floor(next() * 3);
+      for (let i = 0; i < items; i += 1) {
+        if (i > 0) add('\n');
+        listItem(pick(family)(i + 1));
+      }
+    } else if (roll < 0.64) {
       const prefix = next() < 0.5 ? '## ' : '> ';
       constructs.push({ kind: 'prefix', from: text.length, to: text.length + prefix.length, textFrom: text.length + prefix.length, textTo: text.length + prefix.length, target: null, source: prefix });
       hidden.push({ from: text.length, to: text.length + prefix.length });
       add(prefix);
       inlineLine();
-    } else if (roll < 0.74) {
+    } else if (roll < 0.76) {
       const head = `| ${word()} | ${word()} |`;
       const source = `${head}\n|---|---|\n| ${word()} | ${word()} |`;
       block('table', source, 0, 0);
@@ -123,7 +155,7 @@ function makeNote(next) {
 /** The zones where a caret or a selection end must not be put: the hidden markup of each construct. */
 function forbidden(construct, x, caret) {
   const { kind, from, to, textFrom, textTo } = construct;
-  // Typing before a hidden "## " or "> " would end the heading or the quote.
+  // Typing before a hidden "## ", "> ", bullet or task box would end the heading, the quote, the item or the task.
   if (kind === 'prefix') return caret ? x >= from && x < textFrom : x > from && x < textFrom;
   if (kind === 'table') return x > from && x < to;
   if (kind === 'toggle') return x > from && x < textFrom;
@@ -262,21 +294,32 @@ function clickPlaces(page) {
       const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
       let shown = 0;
       let right = box.left;
+      // A bullet and the space after it stand for the hidden "- ": neither counts as shown text.
+      let afterBullet = false;
+      let shownText = '';
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (node.parentElement.closest('.cm-lp-bullet')) {
+          afterBullet = true;
+          continue;
+        }
+        const skip = afterBullet && node.nodeValue.startsWith(' ') ? 1 : 0;
+        afterBullet = false;
         const clickable = !node.parentElement.closest('.cm-lp-wikilink, .cm-lp-tag');
-        for (let i = 0; i < node.length; i += 1) {
+        for (let i = skip; i < node.length; i += 1) {
           const range = document.createRange();
           range.setStart(node, i);
           range.setEnd(node, i + 1);
           const rect = range.getBoundingClientRect();
-          if (clickable && rect.width > 2) places.push({ x: rect.left + 1, y: rect.top + rect.height / 2, text, shown: shown + i, kind: 'char' });
+          if (clickable && rect.width > 2) places.push({ x: rect.left + 1, y: rect.top + rect.height / 2, shown: shown + i - skip, kind: 'char' });
           right = Math.max(right, rect.right);
         }
-        shown += node.length;
+        shown += node.length - skip;
+        shownText += node.nodeValue.slice(skip);
       }
       for (const element of line.querySelectorAll('.cm-lp-image')) right = Math.max(right, element.getBoundingClientRect().right);
-      if (right + 4 < box.right - 12) places.push({ x: right + 3, y, text, kind: 'end' });
-      places.push({ x: box.right - 10, y, text, kind: 'right' });
+      if (right + 4 < box.right - 12) places.push({ x: right + 3, y, kind: 'end' });
+      places.push({ x: box.right - 10, y, kind: 'right' });
+      for (let i = places.length - 1; i >= 0 && places[i].text === undefined; i -= 1) places[i].text = shownText;
     }
     return places;
   });

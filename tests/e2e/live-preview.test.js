@@ -223,6 +223,29 @@ describe('live preview', { concurrency: true }, () => {
     await app.close();
   });
 
+  it('types into the text of a task that the arrows enter, and of a heading after Shift+Home', async () => {
+    const app = await noteHolding(browser, ['- [ ] tâche', '## Titre', 'bas'].join('\n\n'));
+    const { page } = app;
+    await page.locator('.editor-host .cm-content > .cm-line', { hasText: 'tâche' }).waitFor();
+    // From the start of the heading up to the task line, which hides its "- " and draws its box.
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.type('X');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Shift+Home');
+    await page.keyboard.type('Y');
+    assert.equal(await exportedMarkdown(page), ['- [ ] Xtâche', '## Y', 'bas'].join('\n\n'));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('goes on after the bold when a word is made bold, then End, typing and Enter', async () => {
     const app = await browser.openApp();
     const { page } = app;

@@ -2,8 +2,11 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { CompletionContext } from '@codemirror/autocomplete';
 import { ensureSyntaxTree } from '@codemirror/language';
+import { cursorCharLeft } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
+import { runScopeHandlers } from '@codemirror/view';
 import { boundEditor, destroyBoundEditors } from './note-editor.fixture.js';
+import { isToggleOpen } from './live-preview/index.js';
 import { slashCompletions } from './slash-menu/slash-completions.js';
 import { toggleWrap } from './toggle-wrap.js';
 
@@ -13,12 +16,19 @@ afterEach(destroyBoundEditors);
 function liveEditor(content) {
   const { view } = boundEditor(content, { caret: content.length });
   ensureSyntaxTree(view.state, view.state.doc.length, 10_000);
+  // The state keeps the tree it was made with until a transaction takes the finished parse.
+  view.dispatch({});
   return view;
 }
 
 /** Types `text` over the selection, as the keyboard does. */
 function type(view, text) {
   view.dispatch(view.state.update(view.state.replaceSelection(text), { userEvent: 'input.type' }));
+}
+
+/** Presses `key` in the editor, through its key bindings. */
+function press(view, key, modifiers = {}) {
+  runScopeHandlers(view, new KeyboardEvent('keydown', { key, ...modifiers }), 'editor');
 }
 
 const lineTexts = (view) => Array.from(view.contentDOM.querySelectorAll('.cm-line'), (line) => line.textContent);
@@ -62,6 +72,55 @@ describe('the caret placed on a line whose syntax is hidden', () => {
     view.dispatch({ selection: EditorSelection.cursor(start), userEvent: 'select' });
     type(view, 'X');
     expect(view.state.doc.line(3).text).toBe(typed);
+  });
+
+  // Offsets from the start of the last line, as the browser gives them for a click or an arrow on the hidden line.
+  it.each([
+    ['a task, entering its start', '- [ ] tâche', 0, '- [ ] Xtâche'],
+    ['a task, clicked right of its box', '- [ ] tâche', 5, '- [ ] Xtâche'],
+    ['a done task, clicked right of its box', '- [x] fait', 5, '- [x] Xfait'],
+    ['a bullet, entering its start', '- puce', 0, '- Xpuce'],
+    ['a bullet, clicked right of its dot', '- puce', 1, '- Xpuce'],
+    ['a numbered task, clicked left of its box', '1. [ ] numéroté', 3, '1. [ ] Xnuméroté'],
+    ['a numbered task, clicked left of its number', '1. [ ] numéroté', 0, 'X1. [ ] numéroté'],
+    ['a task in a quote', '> - [ ] cité', 0, '> - [ ] Xcité'],
+    ['a nested task, clicked right of its box', '- a\n  - [ ] sous', 7, '  - [ ] Xsous'],
+  ])('types into the text of %s, not into its hidden marks', (_case, lines, offset, typed) => {
+    const view = liveEditor(`intro\n\n${lines}\n\nbas`);
+    const line = view.state.doc.line(3 + lines.split('\n').length - 1);
+    view.dispatch({ selection: EditorSelection.cursor(line.from + offset), userEvent: 'select.pointer' });
+    type(view, 'X');
+    expect(view.state.doc.lineAt(view.state.selection.main.head).text).toBe(typed);
+  });
+
+  it('steps over a task box and the space after it on the caret line', () => {
+    const view = liveEditor('- [ ] tâche\n\nbas');
+    view.dispatch({ selection: EditorSelection.cursor(6) });
+    cursorCharLeft(view);
+    type(view, 'X');
+    expect(view.state.doc.line(1).text).toBe('- X[ ] tâche');
+  });
+
+  it.each([
+    ['a heading', '## Titre', '## X'],
+    ['a quote', '> cité', '> X'],
+    ['a task', '- [ ] tâche', '- [ ] X'],
+    ['a bullet', '- puce', '- X'],
+    ['a task in a quote', '> - [x] fait', '> - [x] X'],
+  ])('stops Shift+Home from the end of %s at its text, so typing keeps its marks', (_case, line, typed) => {
+    const view = liveEditor(`intro\n\n${line}\n\nbas`);
+    view.dispatch({ selection: EditorSelection.cursor(view.state.doc.line(3).to) });
+    press(view, 'Home', { shiftKey: true });
+    type(view, 'X');
+    expect(view.state.doc.line(3).text).toBe(typed);
+  });
+
+  it('stops Shift+Home at the text of a hidden heading that a selection from below reached', () => {
+    const view = liveEditor('intro\n\n## Titre\n\nbas');
+    view.dispatch({ selection: EditorSelection.range(view.state.doc.length, view.state.doc.line(3).from + 5) });
+    press(view, 'Home', { shiftKey: true });
+    type(view, 'X');
+    expect(view.state.doc.toString()).toBe('intro\n\n## X');
   });
 
   it('goes on after the bold, not inside it, when a word is made bold and End pressed', () => {
@@ -134,5 +193,23 @@ describe('a selection inside what the live preview draws in place of text', () =
     const view = liveEditor('avant\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\napres');
     view.dispatch({ selection: EditorSelection.range(2, view.state.doc.length - 2) });
     expect(view.contentDOM.querySelector('.cm-lp-table')).not.toBe(null);
+  });
+});
+
+describe('a selection reaching into a closed toggle', () => {
+  const NOTE = 'intro\n\n:::toggle Titre\nle trésor\n:::\n\nfin';
+  const HEAD = 7;
+
+  it.each([
+    ['ends in its body', NOTE.length, NOTE.indexOf('trésor'), true],
+    ['starts in its body', NOTE.indexOf('trésor'), NOTE.length, true],
+    ['starts at its first body line', NOTE.indexOf('le trésor'), 2, true],
+    ['covers it whole', 2, NOTE.length, false],
+    ['ends at the end of its closing line', 2, NOTE.indexOf(':::\n') + 3, false],
+  ])('opens it when the selection %s, so that what is typed over shows', (_case, anchor, head, opens) => {
+    const view = liveEditor(NOTE);
+    view.dispatch({ selection: EditorSelection.range(anchor, head), userEvent: 'select' });
+    expect(isToggleOpen(view.state, HEAD)).toBe(opens);
+    expect(lineTexts(view).includes('le trésor')).toBe(opens);
   });
 });

@@ -55,16 +55,16 @@ describe('headings and marks', () => {
 });
 
 describe('lists and tasks', () => {
-  it('draws bullets, task boxes without a dash, and keeps the numbers of ordered items', () => {
+  it('draws bullets, task boxes (standing for the space after them too) without a dash, and keeps the numbers of ordered items', () => {
     const state = previewState('- puce\n- [ ] à faire\n- [x] fait\n1. [ ] numéroté\n2. deux\n\nfin‸');
-    expect(visibleLines(state).slice(0, 5)).toEqual(['• puce', '☐ à faire', '☑ fait', '1. ☐ numéroté', '2. deux']);
+    expect(visibleLines(state).slice(0, 5)).toEqual(['• puce', '☐à faire', '☑fait', '1. ☐numéroté', '2. deux']);
     expect(lineClasses(state, 2)).toEqual([]);
     expect(lineClasses(state, 3)).toEqual(['cm-lp-task-done']);
   });
 
   it('keeps the task box on the caret line and shows its dash there', () => {
     const state = previewState('- [X] fait‸');
-    expect(visibleLines(state)).toEqual(['- ☑ fait']);
+    expect(visibleLines(state)).toEqual(['- ☑fait']);
     expect(lineClasses(state, 1)).toEqual(['cm-lp-task-done']);
     expect(widgets(state).map((w) => [w.checked, w.from])).toEqual([[true, 2]]);
   });

@@ -4,10 +4,10 @@
 // TOGGLE_HEAD_RE, EDITOR_WIKILINK_RE, EDITOR_TAG_RE, HIDDEN_MARK_NODES, selectedBlockMarker,
 // HorizontalRuleWidget, ImageWidget, BulletWidget, TaskCheckboxWidget, RenderedBlockWidget,
 // ToggleChevronWidget.
-import { caretPlacement } from './caret-placement.js';
+import { caretPlacement, lineBoundaryKeys } from './caret-placement.js';
 import { livePreviewField } from './live-preview-field.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
-import { searchOpensToggles } from './search-opens-toggles.js';
+import { selectionOpensToggles } from './selection-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
 import { toggleOpenState } from './toggle-open-state.js';
 
@@ -29,14 +29,15 @@ export { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
 /**
  * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code
- * land in the code, a search match in a closed toggle opens it, and clicks and keys never leave the
- * caret inside hidden markup.
+ * land in the code, a search match or a selection's end in a closed toggle opens it, and clicks and
+ * keys never leave the caret inside hidden markup, nor Home a selection's end.
  */
 export const livePreview = [
   toggleOpenState,
   livePreviewField,
   caretPlacement,
+  lineBoundaryKeys,
   selectedBlockMarker,
   renderedCodeClicks,
-  searchOpensToggles,
+  selectionOpensToggles,
 ];

@@ -10,7 +10,7 @@ import { livePreview } from './index.js';
 import { buildLivePreview } from './build-live-preview.js';
 import { updateLivePreview } from './update-live-preview.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
-import { searchOpensToggles } from './search-opens-toggles.js';
+import { selectionOpensToggles } from './selection-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
 import { toggleOpenState } from './toggle-open-state.js';
 import { flipToggle, isToggleClosed, isToggleOpen } from './toggle-open-state.js';
@@ -199,7 +199,7 @@ describe('drawing', () => {
   ].join('\n');
 
   function views() {
-    const made = [livePreview, [toggleOpenState, asOneSet, selectedBlockMarker, renderedCodeClicks, searchOpensToggles]].map((preview) => {
+    const made = [livePreview, [toggleOpenState, asOneSet, selectedBlockMarker, renderedCodeClicks, selectionOpensToggles]].map((preview) => {
       const parent = document.createElement('div');
       document.body.appendChild(parent);
       const view = new EditorView({

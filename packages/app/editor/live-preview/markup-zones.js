@@ -1,5 +1,6 @@
 // The markup that the live preview hides off the caret lines, around a position: the pieces of
-// links, wikilinks and marks around the text they show, and the marks that open headings and quotes.
+// links, wikilinks and marks around the text they show, and the marks that open headings, quotes,
+// bullets and tasks.
 import { syntaxTree } from '@codemirror/language';
 import { EDITOR_WIKILINK_RE } from './link-and-tag-marks.js';
 
@@ -42,21 +43,40 @@ export function constructsAround(state, line, pos) {
   return found.sort((a, b) => a.to - a.from - (b.to - b.from));
 }
 
-/** The end of the heading or quote marks that open `line` (with the space after each), or its start. */
-export function blockPrefixEnd(state, line) {
+/** Whether a mark that opens a line stays shown off the caret lines: an ordered list's number does. */
+function shownMark(node) {
+  return node.name === 'ListMark' && node.parent?.parent?.name !== 'BulletList';
+}
+
+const PREFIX_MARKS = new Set(['HeaderMark', 'QuoteMark', 'ListMark', 'TaskMarker']);
+
+/**
+ * The marks that open `line` off the caret lines, each with the space after it (heading and quote
+ * marks, bullets, task boxes): `to` is where the text starts, `from` where the marks that are
+ * hidden or drawn as one widget start; both are the line's start when it has none.
+ */
+export function blockPrefix(state, line) {
   const tree = syntaxTree(state);
+  const { doc } = state;
+  let from = line.from;
   let end = line.from;
   for (;;) {
-    const node = tree.resolveInner(end, 1);
-    if (node.from !== end || (node.name !== 'HeaderMark' && node.name !== 'QuoteMark')) return end;
-    end = node.to + (state.doc.sliceString(node.to, node.to + 1) === ' ' ? 1 : 0);
+    let at = end;
+    while (at < line.to && /[ \t]/.test(doc.sliceString(at, at + 1))) at += 1;
+    const node = tree.resolveInner(at, 1);
+    if (node.from !== at || !PREFIX_MARKS.has(node.name)) return { from, to: end };
+    const next = node.to + (doc.sliceString(node.to, node.to + 1) === ' ' ? 1 : 0);
+    if (shownMark(node)) from = next;
+    else if (at > end) from = at;
+    end = next;
   }
 }
 
 /** Whether `pos` lies strictly inside markup that the preview hides while its line is not revealed. */
 export function insideHiddenMarkup(state, pos) {
   const line = state.doc.lineAt(pos);
-  if (pos > line.from && pos < blockPrefixEnd(state, line)) return true;
+  const prefix = blockPrefix(state, line);
+  if (pos > prefix.from && pos < prefix.to) return true;
   return constructsAround(state, line, pos).some(
     (c) => (pos > c.from && pos < c.textFrom) || (pos > c.textTo && pos < c.to),
   );

@@ -96,7 +96,9 @@ export function addSyntaxDecorations(state, bodyStart, from, to, out) {
           return undefined;
         case 'TaskMarker': {
           const checked = CHECKED_RE.test(doc.sliceString(node.from, node.to));
-          out.replace(node.from, node.to, new TaskCheckboxWidget(checked, node.from));
+          // The box stands for the space after the marker too, so that no caret stops before that space.
+          const to = node.to + (doc.sliceString(node.to, node.to + 1) === ' ' ? 1 : 0);
+          out.replace(node.from, to, new TaskCheckboxWidget(checked, node.from));
           if (checked) out.lineClass(doc.lineAt(node.from).from, 'cm-lp-task-done');
           return undefined;
         }

@@ -109,7 +109,7 @@ describe('updating the preview', () => {
     state = parsedWhole(state.update({ changes: { from: 6, insert: '```\n' }, selection: { anchor: 9 } }).state);
     expect(visibleLines(state).slice(1)).toEqual(['```', '', '## Titre', '', '- [ ] tâche', '', 'fin']);
     state = parsedWhole(state.update({ changes: { from: 10, insert: '```\n' }, selection: { anchor: 0 } }).state);
-    expect(visibleLines(state)).toEqual(['intro', '<code>', '', 'Titre', '', '☐ tâche', '', 'fin']);
+    expect(visibleLines(state)).toEqual(['intro', '<code>', '', 'Titre', '', '☐tâche', '', 'fin']);
     expectSameAsFullBuild(state, 'closed fence');
   });
 });
