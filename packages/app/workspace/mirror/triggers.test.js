@@ -25,6 +25,14 @@ async function advance(ms) {
   await vi.advanceTimersByTimeAsync(ms);
   await flush();
 }
+/** Lets a started pass run to its end: its slices wait on (fake) timers, so timers and ticks until no file call comes. */
+async function settle() {
+  let seen = -1;
+  while (seen !== app.bridge.calls.length) {
+    seen = app.bridge.calls.length;
+    await advance(0);
+  }
+}
 
 /** A started mirror over a settled folder, with fake timers from here on. */
 async function startedMirror() {
@@ -34,6 +42,7 @@ async function startedMirror() {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
   app.mirror.startMirror();
   await advance(300);
+  await settle();
   app.bridge.calls.length = 0;
 }
 
@@ -164,6 +173,7 @@ describe('the live watch', () => {
     await advance(300);
     expect(warn).toHaveBeenCalledWith('Miroir Markdown : surveillance en direct indisponible', 'watch refused');
     warn.mockRestore();
+    await settle();
     app.bridge.calls.length = 0;
     window.dispatchEvent(new Event('focus'));
     await advance(200);
