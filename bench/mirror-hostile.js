@@ -2,7 +2,8 @@
 // case beside a small reference measured in the same run, against a real temporary directory
 // through the Node adapter of the program's file-system commands:
 // - a chain of directories dd/dd/… 100 and 1,000 levels deep beside a top-level note: the first
-//   pass (which imports the note), beside a plain walk that lists the same chain level by level;
+//   pass and the time until the note is in, beside a plain walk that lists the same chain level
+//   by level;
 // - a Markdown file of 150 MB beside one of 1.5 MB: the pass that imports it and the longest task
 //   of the main thread meanwhile (the longest wait of a 5 ms timer), in Node and, where the desktop
 //   program can run, in the program's window (from the file's appearance to its record saved).
@@ -66,11 +67,16 @@ async function deepChain(scope, depth) {
   };
   const walks = [await walk(), await walk(), await walk()];
   const { store, syncMirror } = await loadMirror();
+  const hasTop = () => store.listNotes().some((n) => n.title === 'Haut');
   const start = performance.now();
+  let top = null;
+  const watch = setInterval(() => {
+    if (top === null && hasTop()) top = performance.now() - start;
+  }, 1);
   await syncMirror();
   const pass = performance.now() - start;
-  const imported = store.listNotes().some((n) => n.title === 'Haut');
-  return { pass, walk: median(walks), imported, folders: store.listFolders().length };
+  clearInterval(watch);
+  return { pass, top: top ?? pass, walk: median(walks), imported: hasTop(), folders: store.listFolders().length };
 }
 
 const LINE = 'Une ligne de texte ordinaire avec quelques mots, pour remplir le fichier. é ✓\r\n';
@@ -143,18 +149,20 @@ if (process.argv[2] === '--case') {
 } else {
   console.log(`Markdown mirror against hostile folders, Node ${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}, median of ${RUNS} runs`);
   console.log('');
-  console.log(`chain of directories       ${'first pass'.padStart(10)}  ${'walk'.padStart(10)}   ratio   folders`);
+  console.log(`chain of directories       ${'first pass'.padStart(10)}  ${'top note'.padStart(10)}  ${'walk'.padStart(10)}   ratio   folders`);
   const rows = [];
   for (const depth of [100, 1_000]) {
     const runs = figuresOf('deep', depth);
     const pass = median(runs.map((r) => r.pass));
+    const top = median(runs.map((r) => r.top));
     const walk = median(runs.map((r) => r.walk));
     rows.push({ depth, pass });
-    console.log(`${`${depth} levels`.padEnd(24)}${ms(pass)}  ${ms(walk)}  ${(pass / walk).toFixed(1).padStart(6)} x   ${runs[0].folders}`);
+    console.log(`${`${depth} levels`.padEnd(24)}${ms(pass)}  ${ms(top)}  ${ms(walk)}  ${(pass / walk).toFixed(1).padStart(6)} x   ${runs[0].folders}`);
     if (!runs.every((r) => r.imported)) process.exitCode = 1;
   }
   console.log(`1,000 levels against 100: ${(rows[1].pass / rows[0].pass).toFixed(1)} x the time for 10 x the levels`);
-  console.log('(walk: each level listed once, one after the other; a pass lists the chain twice and makes a folder per level)');
+  console.log('(top note: when the top-level note beside the chain is in the workspace; walk: each level listed once, one after the other;');
+  console.log(' a pass lists the chain twice and makes a folder per level)');
 
   console.log('');
   console.log(`Markdown file            ${'import'.padStart(10)}  ${'longest task'.padStart(12)}`);

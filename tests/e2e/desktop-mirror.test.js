@@ -111,8 +111,9 @@ describe('Markdown mirror in the desktop program', { skip: missing ?? false, con
     test('a file of several MiB becomes its note whole, its text read in parts, and is left as it was', { timeout: TEST_TIMEOUT_MS }, async () => {
       await withMirrorProgram(async ({ app, root }) => {
         await seededFolder(root);
-        // Characters of one to four bytes, so that the parts' cuts fall inside some of them.
-        const line = 'Ligne é ç « » — 😀 ✓ fin\n';
+        // Characters of one to four bytes and escaped ones (quotes, backslashes, controls), so that
+        // the parts' cuts fall inside some of them.
+        const line = 'Ligne é ç « » — 😀 ✓ "cité" \\ \\\\u00e9 \t\u0001 fin\n';
         const text = line.repeat(Math.ceil((3 * 1024 * 1024) / Buffer.byteLength(line)));
         const file = join(root, 'Gros fichier.md');
         writeFileSync(file, text);

@@ -16,6 +16,7 @@ import {
 
 vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
 
+import { FIRST_PASS_LEVELS } from './pass.js';
 import { SLICE_UNITS } from './slices.js';
 
 const R = 'OrvanneNotes';
@@ -295,6 +296,64 @@ describe('a chain of directories deeper than a path can name', () => {
     expect(fileCalls('remove')).toEqual([]);
     expect(app.fs.textFiles(R)).toEqual(files);
     expect(app.store.listFolders()).toHaveLength(NAMEABLE + 1);
+  });
+});
+
+describe('a chain of directories deeper than a run of the pass lists', () => {
+  const DEPTH = FIRST_PASS_LEVELS * 2 + 3;
+  const chain = (depth) => [R, ...Array(depth).fill('dd')].join('/');
+  const deepFile = `${chain(DEPTH)}/Fond.md`;
+  const isDeepListing = (cmd, path) => cmd === 'plugin:fs|read_dir' && path.split('/').length > FIRST_PASS_LEVELS + 1;
+
+  // The workspace and the folder each time a directory below the first run's levels is listed.
+  function watchDeepListings() {
+    const seen = [];
+    app.bridge.holdWhen = (cmd, path) => {
+      if (isDeepListing(cmd, path)) seen.push({ notes: notesState(app.store), files: app.fs.textFiles(R), removed: fileCalls('remove').length });
+    };
+    return seen;
+  }
+
+  it('lets a top-level note in before the chain is walked, then takes in the bottom', async () => {
+    app = await loadMirrorApp({ files: { [`${R}/Haut.md`]: 'en haut', [deepFile]: 'au fond' } });
+    const seen = watchDeepListings();
+    await pass();
+    expect(seen.length).toBeGreaterThan(0);
+    expect(seen[0].notes).toEqual({ Haut: 'en haut' });
+    const deepTitle = `${Array(DEPTH).fill('dd').join('/')}/Fond`;
+    expect(notesState(app.store)).toEqual({ Haut: 'en haut', [deepTitle]: 'au fond' });
+    expect(app.store.listFolders()).toHaveLength(DEPTH);
+
+    app.bridge.holdWhen = () => null;
+    app.bridge.calls.length = 0;
+    await pass();
+    expect(fileCalls('write_text_file')).toEqual([]);
+    expect(fileCalls('remove')).toEqual([]);
+  });
+
+  it('removes, archives and writes nothing below the levels a run has not listed', async () => {
+    app = await loadMirrorApp({ files: { [`${R}/Haut.md`]: 'en haut', [deepFile]: 'au fond' } });
+    await pass();
+    const files = app.fs.textFiles(R);
+    const deepNote = app.store.listNotes().find((n) => n.title === 'Fond');
+    app.store.setNoteContent(deepNote.id, 'au fond, repris dans l\'app');
+    const seen = watchDeepListings();
+    await pass();
+    const written = { ...files, [deepFile]: 'au fond, repris dans l\'app' };
+    expect(app.fs.textFiles(R)).toEqual(written);
+    // The edit is written by the run that lists its directory, not before; nothing goes meanwhile.
+    expect(seen[0].files).toEqual(files);
+    for (const { notes, files: filesThen, removed } of seen) {
+      expect(Object.keys(notes).filter((title) => title.endsWith('[archivée]'))).toEqual([]);
+      expect([files, written]).toContainEqual(filesThen);
+      expect(removed).toBe(0);
+    }
+    expect(app.store.listFolders()).toHaveLength(DEPTH);
+
+    app.fs.remove(chain(FIRST_PASS_LEVELS + 1), { recursive: true });
+    await pass();
+    expect(app.store.getNote(deepNote.id).archived).toBe(true);
+    expect(app.store.listFolders()).toHaveLength(FIRST_PASS_LEVELS);
   });
 });
 

@@ -34,7 +34,18 @@ function chooseFiles(scan) {
   return chosen;
 }
 
-/** Scans, settles files and notes, writes, removes, settles directories and folders, saves the records. */
+// Directory levels below the root that a run lists when the one before it listed them all. A run
+// that finds deeper ones leaves them as if unlisted (nothing is written or removed below them) and
+// the next lists twice as many levels: what lies near the top is taken in at once, however deep a
+// chain of directories goes, and the levels listed in all add up to about twice the depth.
+export const FIRST_PASS_LEVELS = 32;
+let levels = FIRST_PASS_LEVELS;
+
+/**
+ * Scans, settles files and notes, writes, removes, settles directories and folders, saves the
+ * records. Returns whether the folder holds deeper levels than this run listed (the next run goes
+ * deeper).
+ */
 export async function runMirrorPass() {
   const disk = await mirrorDisk();
   await noteRootGone(disk);
@@ -44,7 +55,7 @@ export async function runMirrorPass() {
     // the scan below tells
   }
   await renewLostWatch(disk);
-  const scan = await scanMirror(disk, { withFiles: true });
+  const scan = await scanMirror(disk, { withFiles: true, levels });
   const chosen = chooseFiles(scan);
   const live = liveNoteFiles(undefined, { seen: chosen });
   const pass = { disk, scan, chosen, unread: new Set() };
@@ -53,6 +64,9 @@ export async function runMirrorPass() {
   const liveFiles = await writeNotes(pass);
   await writeImages(pass);
   await removeStaleFiles(pass, liveFiles);
-  await reconcileDirectories(disk);
+  const dirsCut = await reconcileDirectories(disk, levels);
   saveMirrorRecords();
+  const deeper = scan.cut || dirsCut;
+  levels = deeper ? levels * 2 : FIRST_PASS_LEVELS;
+  return deeper;
 }

@@ -57,9 +57,12 @@ function archiveNotesOfVanishedDir(folderId) {
   }
 }
 
-/** Scans the directories again and settles them with the folders, then prunes the directory records. */
-export async function reconcileDirectories(disk) {
-  const scan = await scanMirror(disk, { withFiles: false });
+/**
+ * Scans the directories again, down to `levels` levels, and settles them with the folders, then
+ * prunes the directory records. Returns whether some directories lay deeper.
+ */
+export async function reconcileDirectories(disk, levels) {
+  const scan = await scanMirror(disk, { withFiles: false, levels });
   const assetsKey = mirrorPathKey(`${MIRROR_ROOT}/${ATTACHMENTS_DIR}`);
 
   const folderDirs = new Map();
@@ -115,4 +118,5 @@ export async function reconcileDirectories(disk) {
   for (const key of [...mirrorDirRecords.keys()]) {
     if (!scan.dirs.has(key) && !folderKeys.has(key) && !isBelowUnlisted(scan, key)) mirrorDirRecords.delete(key);
   }
+  return scan.cut;
 }

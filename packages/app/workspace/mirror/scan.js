@@ -33,25 +33,31 @@ function limited(limit) {
     });
 }
 
+// Stands for the listing of a directory deeper than the scan goes.
+const DEFERRED = Symbol('deferred');
+
 const isMarkdownName = (name) => name.toLowerCase().endsWith(MARKDOWN_EXTENSION);
 
 /**
- * Lists the root and every directory below it, depth first in listing order, never entering links.
- * Returns { files: key -> [{ path, m, s }] (several when names differ only in case or Unicode form),
- * dirs: key -> path (first seen), others: keys of links and special files, unlisted: keys of
- * directories that could not be listed }. Only a failure to list the root rejects.
+ * Lists the root and every directory below it down to `levels` levels, depth first in listing
+ * order, never entering links. Returns { files: key -> [{ path, m, s }] (several when names differ
+ * only in case or Unicode form), dirs: key -> path (first seen), others: keys of links and special
+ * files, unlisted: keys of directories that could not be listed or lie deeper than `levels`, cut:
+ * whether some lie deeper }. Only a failure to list the root rejects.
  */
-export async function scanMirror(disk, { withFiles }) {
+export async function scanMirror(disk, { withFiles, levels = Infinity }) {
   const dirs = new Map();
   const others = new Set();
   const unlisted = new Set();
+  let cut = false;
   const found = [];
   const stat = limited(STAT_CONCURRENCY);
   const list = limited(LIST_CONCURRENCY);
 
   // The directory's entries that the scan keeps, in listing order; each subdirectory's own listing
-  // starts at once and comes as a promise (null when it could not be listed).
-  const listTree = (dirPath) =>
+  // starts at once and comes as a promise (null when it could not be listed), or as DEFERRED when
+  // it lies deeper than `levels`. `level`: how deep the directories listed in `dirPath` lie.
+  const listTree = (dirPath, level) =>
     list(() => disk.readDir(dirPath, { metadata: withFiles })).then((entries) => {
       const items = [];
       for (const entry of entries ?? []) {
@@ -61,7 +67,8 @@ export async function scanMirror(disk, { withFiles }) {
         if (entry.isSymlink || (!entry.isDirectory && entry.isFile === false)) {
           items.push({ key: mirrorPathKey(path) });
         } else if (entry.isDirectory) {
-          items.push({ key: mirrorPathKey(path), path, below: listTree(path).catch(() => null) });
+          const below = level <= levels ? listTree(path, level + 1).catch(() => null) : DEFERRED;
+          items.push({ key: mirrorPathKey(path), path, below });
         } else if (withFiles && isMarkdownName(name)) {
           items.push({ key: mirrorPathKey(path), path, meta: entry.meta ?? stat(() => disk.stat(path)) });
         }
@@ -75,8 +82,9 @@ export async function scanMirror(disk, { withFiles }) {
       if (item.below) {
         if (!dirs.has(item.key)) dirs.set(item.key, item.path);
         const below = await item.below;
-        if (below === null) unlisted.add(item.key);
+        if (below === null || below === DEFERRED) unlisted.add(item.key);
         else await take(below);
+        if (below === DEFERRED) cut = true;
       } else if (item.path) {
         found.push(item);
       } else {
@@ -85,7 +93,7 @@ export async function scanMirror(disk, { withFiles }) {
     }
   }
 
-  await take(await listTree(MIRROR_ROOT));
+  await take(await listTree(MIRROR_ROOT, 1));
   const files = new Map();
   for (const { key, path, meta } of found) {
     const { m, s } = typeof meta.then === 'function' ? await meta : meta;
@@ -93,7 +101,7 @@ export async function scanMirror(disk, { withFiles }) {
     if (entries) entries.push({ path, m, s });
     else files.set(key, [{ path, m, s }]);
   }
-  return { files, dirs, others, unlisted };
+  return { files, dirs, others, unlisted, cut };
 }
 
 // Whether one of the keys of the set is a directory above the key: by each directory of the key

@@ -36,7 +36,10 @@ export function syncMirrorNow() {
   scheduleMirrorSync(0);
 }
 
-/** One pass; resolves when it has ended. A call during a pass asks for one more, 400 ms after it. */
+/**
+ * One pass, made of runs that list ever deeper levels until one has listed them all; resolves when
+ * it has ended. A call during a pass asks for one more, 400 ms after it.
+ */
 export async function syncMirror() {
   if (!isDesktopShell) return;
   if (running) {
@@ -46,7 +49,8 @@ export async function syncMirror() {
   running = true;
   try {
     await whenSynced;
-    await runMirrorPass();
+    // Each run settles what it listed; the next lists the deeper levels the one before left.
+    while (await runMirrorPass());
   } catch (err) {
     console.warn(MIRROR_FAILURE_MESSAGE, err);
   } finally {
