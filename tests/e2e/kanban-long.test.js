@@ -73,16 +73,76 @@ describe('a long column', () => {
     const last = card(page, `Carte ${WIDE - 1}-b`);
     await first.waitFor();
     assert.equal(await last.count(), 0, 'no card of the last column before the row is scrolled');
-    assert.equal(await page.locator('.kanban-column').count(), WIDE, 'every column keeps its head');
-    assert.equal(await column(page, `Colonne ${WIDE - 1}`).locator('.kanban-col-count').textContent(), '2');
 
     await page.locator('.kanban-columns').evaluate((row) => {
       row.scrollLeft = row.scrollWidth;
     });
     await last.waitFor();
     await first.waitFor({ state: 'detached' });
+    assert.equal(await column(page, `Colonne ${WIDE - 1}`).locator('.kanban-col-count').textContent(), '2');
     await last.click();
     await page.getByRole('dialog', { name: 'Modifier la carte' }).waitFor();
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('keeps every column in its place and the row as wide, whichever columns are in the page', async () => {
+    const app = await browser.openApp({ init: [wideBoard] });
+    const { page } = app;
+    await openKanban(page);
+    await card(page, 'Carte 0-a').waitFor();
+    const row = page.locator('.kanban-columns');
+    // Where each column in the page lies in the row's scrolled content, by its number, and the row's width.
+    const places = () =>
+      row.evaluate((node) => ({
+        width: node.scrollWidth,
+        lefts: [...node.querySelectorAll('.kanban-column')].map((col) => [
+          Number(col.getAttribute('aria-label').split(' ')[1]),
+          col.getBoundingClientRect().left - node.getBoundingClientRect().left + node.scrollLeft,
+        ]),
+      }));
+    const start = await places();
+    assert.ok(start.lefts.length < WIDE, 'the columns far from the view are left out');
+    const [[, left0], [, left1]] = start.lefts;
+    const pitch = left1 - left0;
+    for (const at of [Math.round(start.width / 3), Math.round(start.width / 2), start.width]) {
+      await row.evaluate((node, x) => {
+        node.scrollLeft = x;
+      }, at);
+      await page.waitForFunction(
+        ([x]) => {
+          const node = document.querySelector('.kanban-columns');
+          const view = node.getBoundingClientRect();
+          const visible = [...node.querySelectorAll('.kanban-column')].filter((col) => {
+            const box = col.getBoundingClientRect();
+            return box.right > view.left && box.left < view.right;
+          });
+          return Math.abs(node.scrollLeft - Math.min(x, node.scrollWidth - node.clientWidth)) < 1 && visible.length > 0;
+        },
+        [at],
+      );
+      const now = await places();
+      assert.equal(now.width, start.width, 'the row keeps its width');
+      for (const [number, left] of now.lefts) assert.ok(Math.abs(left - (left0 + number * pitch)) < 0.5, `column ${number} at ${left}`);
+    }
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('keeps the column holding the focus in the page when the row scrolls away from it', async () => {
+    const app = await browser.openApp({ init: [wideBoard] });
+    const { page } = app;
+    await openKanban(page);
+    const add = column(page, 'Colonne 0').getByRole('button', { name: 'Ajouter une carte' });
+    await add.click();
+    const field = column(page, 'Colonne 0').locator('.kanban-add-card input');
+    await field.fill('Pas perdue');
+    await page.locator('.kanban-columns').evaluate((node) => {
+      node.scrollLeft = node.scrollWidth;
+    });
+    await card(page, `Carte ${WIDE - 1}-b`).waitFor();
+    assert.equal(await field.inputValue(), 'Pas perdue');
+    assert.ok(await field.evaluate((node) => node === document.activeElement), 'the field keeps the focus');
     assert.deepEqual(app.errors, []);
     await app.close();
   });

@@ -12,6 +12,11 @@ const PLUS = <PlusIcon />;
 
 const ColumnDropLine = () => <div className="kanban-col-dropline" aria-hidden="true" />;
 
+/** Stands for `columns` columns left out of the page: their width and the gaps between them. */
+const ColumnsSpacer = ({ columns }) => (
+  <div className="kanban-cols-spacer" aria-hidden="true" style={{ width: `calc(${columns} * (var(--kanban-col-width) + var(--kanban-col-gap)) - var(--kanban-col-gap))` }} />
+);
+
 /**
  * A column in its wrap, after the drop line of a dragged column when `lineBefore`: one memo per
  * column, so that the board drawn again (a pick-up, a drop) skips every unchanged column at once.
@@ -148,12 +153,13 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
   const [attrCard, setAttrCard] = useState(null);
   const [popover, setPopover] = useState(null);
   const [addColumnId, setAddColumn] = useState(null);
+  const [focusedColumn, setFocusedColumn] = useState(null);
   const live = useRef({});
   live.current = { cardTarget, columnDrop };
   const callbacks = useRef({});
   callbacks.current = { onOpenNote, onOpenCard };
   const handlers = useBoardHandlers(board.id, live, { setCardTarget, setColumnDrop, setAttrCard, setPopover, setAddColumn }, callbacks);
-  const { ref: row, isNear } = useNearColumns(board.columns.length);
+  const { ref: row, range } = useNearColumns(board.columns.length);
 
   useEffect(() => {
     if (popover === null) return undefined;
@@ -165,23 +171,45 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
   }, [popover]);
 
   const columnDragged = drag.columnId !== null && columnDrop !== null;
+  // Columns that stay in the page out of view: the drag's source (its drag ends on its own element),
+  // the one whose colour pop-over or card field is open, and the one holding the focus.
+  const held = [drag.card?.colId ?? drag.columnId, popover, addColumnId, focusedColumn];
+  const columnsInPage = [];
+  // Columns left out since the last one in the page, for the spacer that stands for them.
+  let left = 0;
+  board.columns.forEach((column, index) => {
+    if ((index < range.first || index > range.last) && !held.includes(column.id)) {
+      left += 1;
+      return;
+    }
+    if (left > 0) columnsInPage.push(<ColumnsSpacer key={`spacer-${index}`} columns={left} />);
+    left = 0;
+    columnsInPage.push(
+      <ColumnWrap
+        key={column.id || `column-${index}`}
+        lineBefore={columnDragged && columnDrop === index}
+        boardId={board.id}
+        column={column}
+        index={index}
+        dropIndex={cardTarget?.colId === column.id ? cardTarget.index : null}
+        attrCardId={attrCard}
+        popoverOpen={popover === column.id}
+        addOpen={addColumnId === column.id}
+        handlers={handlers}
+      />,
+    );
+  });
+  if (left > 0) columnsInPage.push(<ColumnsSpacer key="spacer-end" columns={left} />);
   return (
-    <div ref={row} className="kanban-columns">
-      {board.columns.map((column, index) => (
-        <ColumnWrap
-          key={column.id || `column-${index}`}
-          lineBefore={columnDragged && columnDrop === index}
-          boardId={board.id}
-          column={column}
-          index={index}
-          cardsShown={isNear(index)}
-          dropIndex={cardTarget?.colId === column.id ? cardTarget.index : null}
-          attrCardId={attrCard}
-          popoverOpen={popover === column.id}
-          addOpen={addColumnId === column.id}
-          handlers={handlers}
-        />
-      ))}
+    <div
+      ref={row}
+      className="kanban-columns"
+      onFocus={(event) => setFocusedColumn(event.target.closest?.('.kanban-column')?.dataset.columnId ?? null)}
+      onBlur={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget)) setFocusedColumn(null);
+      }}
+    >
+      {columnsInPage}
       {columnDragged && columnDrop === board.columns.length && <ColumnDropLine />}
       <button type="button" className="kanban-add-column" title="Ajouter une colonne" onClick={() => addColumn(board.id)}>
         {PLUS} Colonne

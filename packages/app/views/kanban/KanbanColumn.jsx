@@ -7,9 +7,9 @@ import { useShownCards } from './shown-cards.js';
 
 const DropLine = () => <div className="kanban-drop-line" aria-hidden="true" />;
 
-function KanbanColumnBody({ boardId, column, index, cardsShown, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
+function KanbanColumnBody({ boardId, column, index, dropIndex, attrCardId, popoverOpen, addOpen, handlers }) {
   const list = useRef(null);
-  const { count: shown, endRef } = useShownCards(cardsShown ? column.cards.length : 0, list);
+  const { count: shown, endRef } = useShownCards(column.cards.length, list);
   const colId = column.id;
   const openAdd = useCallback(() => handlers.openAddCard(colId), [handlers, colId]);
   const closeAdd = useCallback(() => handlers.closeAddCard(colId), [handlers, colId]);
@@ -33,6 +33,7 @@ function KanbanColumnBody({ boardId, column, index, cardsShown, dropIndex, attrC
   return (
     <section
       className="kanban-column"
+      data-column-id={colId}
       aria-label={column.title}
       onDragOver={(event) => handlers.columnDragOver(event, column, index)}
       onDrop={(event) => handlers.columnDrop(event, column, index)}

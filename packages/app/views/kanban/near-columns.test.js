@@ -1,29 +1,21 @@
 import { describe, expect, it } from 'vitest';
-import { columnsNear } from './near-columns.js';
+import { nearRange } from './near-columns.js';
 
-const box = (left, width) => ({ left, right: left + width, top: 0, bottom: 100, width, height: 100 });
-
-/** A row seen from x = 100 to 400, holding columns of 100 px at the given left edges. */
-function row(lefts) {
-  const wraps = lefts.map((left) => ({ getBoundingClientRect: () => box(left, 100) }));
-  return {
-    getBoundingClientRect: () => box(100, 300),
-    querySelectorAll: (selector) => {
-      expect(selector).toBe(':scope > .kanban-col-wrap');
-      return wraps;
-    },
-  };
-}
+/** A row seen 300 px wide, holding columns of 100 px with a gap of 10 px after a padding of 16 px. */
+const row = (scrollLeft) => ({ scrollLeft, width: 300, pitch: 110, columnWidth: 100, padding: 16 });
 
 describe('the columns near the board view', () => {
   it.each([
-    ['all in view', [100, 200, 300], 50, { first: 0, last: 2 }],
-    ['the ones past the margin on either side left out', [-200, -40, 150, 420, 460], 50, { first: 1, last: 3 }],
-    ['a column touching the margin kept', [-50, 450], 50, { first: 0, last: 1 }],
-    ['scrolled far to the right', [-900, -800, -700, 120, 220], 0, { first: 3, last: 4 }],
-    ['none near', [1000, 1100], 50, { first: 0, last: -1 }],
-    ['no column', [], 50, { first: 0, last: -1 }],
-  ])('%s', (_, lefts, margin, expected) => {
-    expect(columnsNear(row(lefts), margin)).toEqual(expected);
+    ['at the start, all in view', 0, 3, 50, { first: 0, last: 2 }],
+    ['at the start, the ones past the margin on the right left out', 0, 10, 50, { first: 0, last: 3 }],
+    // Column 4 starts at 16 + 440 = 456 px, 6 px past the view and its margin (0 + 300 + 150).
+    ['a column just past the margin left out', 0, 10, 150, { first: 0, last: 3 }],
+    // Column 1 ends at 16 + 110 + 100 = 226 px, just what the view less its margin leaves (376 - 150).
+    ['a column touching the margin kept', 376, 10, 150, { first: 1, last: 7 }],
+    ['scrolled to the middle', 1100, 20, 0, { first: 9, last: 12 }],
+    ['scrolled past the end', 5000, 10, 50, { first: 9, last: 9 }],
+    ['no column', 0, 0, 50, { first: 0, last: -1 }],
+  ])('%s', (_, scrollLeft, count, margin, expected) => {
+    expect(nearRange(row(scrollLeft), count, margin)).toEqual(expected);
   });
 });

@@ -1,12 +1,13 @@
 /**
- * How many of a long column's cards are in the page: the ones that fill the column's height and a
- * margin below, then more each time the end of the list comes near its view (scrolled, focused or
+ * How many of a long column's cards are in the page: the ones that fill the column's height, then
+ * a margin below once it is painted, then more each time the end of the list comes near its view (scrolled, focused or
  * on a tall screen). A board of thousands of cards then builds, lays out and paints only what can be
  * seen; a short column always has all of its cards.
  */
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { afterNextPaint } from '../../platform/after-next-paint.js';
 
-export const FIRST_CARDS = 20;
+export const FIRST_CARDS = 12;
 export const MORE_CARDS = 10;
 /**
  * Cards are added while the end of the list is less than this below the column's view: every card
@@ -23,6 +24,24 @@ export function useShownCards(length, listRef) {
   const count = length <= FIRST_CARDS ? length : Math.min(length, shown);
   const endRef = useRef(null);
   const more = count < length;
+
+  // Before the first paint: a column shorter than the room it may take gets the cards that fill it.
+  const painted = useRef(false);
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    const end = endRef.current;
+    // The list lies in its column, which may grow as tall as the wrap it lies in.
+    const column = list?.parentElement;
+    const wrap = column?.parentElement;
+    if (painted.current || !more || !end || !wrap) return;
+    const room = wrap.getBoundingClientRect().bottom - column.getBoundingClientRect().bottom;
+    const first = list.firstElementChild.getBoundingClientRect().top;
+    const perCard = (end.getBoundingClientRect().top - first) / count;
+    if (room >= 1 && perCard > 0) setShown(count + Math.ceil(room / perCard));
+  }, [more, count, listRef]);
+  useEffect(() => afterNextPaint(() => {
+    painted.current = true;
+  }), []);
 
   useEffect(() => {
     const list = listRef.current;
