@@ -11,6 +11,7 @@
 
 #include "core/app.hpp"
 #include "core/render_node.hpp"
+#include "core/start_trace.hpp"
 
 namespace orvanne::runtime {
 
@@ -92,6 +93,7 @@ public:
         host_ = &host;
         settings_ = std::move(settings);
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
+        trace_start("gtk-init");
         gpu_ = has_render_node();
 
         const std::string data = std::string(g_get_user_data_dir()) + "/" + settings_.identifier;
@@ -111,6 +113,11 @@ public:
             webkit_web_context_set_automation_allowed(context_.get(), TRUE);
             g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&GtkBackend::on_automation_started), this);
         }
+        if (start_trace_enabled()) {
+            g_signal_connect(context_.get(), "initialize-web-extensions",
+                             G_CALLBACK(+[](WebKitWebContext*, gpointer) { trace_start("web-process-launch"); }), nullptr);
+        }
+        trace_start("web-context");
         g_unix_signal_add(SIGTERM, &GtkBackend::on_terminate, this);
         g_unix_signal_add(SIGINT, &GtkBackend::on_terminate, this);
         return Done{};
@@ -146,6 +153,7 @@ public:
         if (!gpu_) {
             webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         }
+        trace_start("view-create");
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                     "user-content-manager", native->content.get(), "settings",
                                                     web_settings, "is-controlled-by-automation",
@@ -197,6 +205,7 @@ public:
         g_signal_connect(native->window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), native.get());
 
         native->start_url = settings_.scheme + "://localhost/" + config.url;
+        trace_start("load-request", native->start_url);
         webkit_web_view_load_uri(native->view, native->start_url.c_str());
         if (config.maximized) gtk_window_maximize(window);
         if (config.fullscreen) gtk_window_fullscreen(window);
@@ -205,6 +214,7 @@ public:
             if (config.focus) gtk_window_present(window);
         }
         windows_.emplace(config.label, std::move(native));
+        trace_start("window-shown");
         return Done{};
     }
 
@@ -258,6 +268,7 @@ private:
 
     static gboolean on_loop_ready(gpointer self) {
         auto* backend = static_cast<GtkBackend*>(self);
+        trace_start("loop-ready");
         backend->host_->on_ready();
         if (backend->windows_.empty()) gtk_main_quit();
         return G_SOURCE_REMOVE;
@@ -283,6 +294,7 @@ private:
     static void serve_scheme(WebKitURISchemeRequest* request, gpointer self) {
         auto* backend = static_cast<GtkBackend*>(self);
         const char* path = webkit_uri_scheme_request_get_path(request);
+        trace_start("asset-asked", path ? path : "/");
         auto response = backend->host_->on_asset_request(path ? path : "/");
         if (!response) {
             std::unique_ptr<GError, ErrorFree> error(
@@ -303,6 +315,7 @@ private:
         webkit_uri_scheme_response_set_content_type(reply.get(), response->mime_type.c_str());
         webkit_uri_scheme_response_set_status(reply.get(), 200, "OK");
         webkit_uri_scheme_request_finish_with_response(request, reply.get());
+        trace_start("asset-served", path ? path : "/");
     }
 
     // Answers a call; a long answer goes first in parts, one call into the page after the other,
@@ -437,6 +450,10 @@ private:
 
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* native = static_cast<NativeWindow*>(data);
+        if (start_trace_enabled()) {
+            static constexpr const char* kEvents[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
+            trace_start(kEvents[event]);
+        }
         if (event != WEBKIT_LOAD_COMMITTED) return;
         native->backend->host_->on_page_reset(native->label);
         // A main frame that got off the program's pages anyway would stay without its bridge:
