@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "core/app.hpp"
 #include "core/render_node.hpp"
@@ -92,9 +93,16 @@ public:
     Status initialize(BackendHost& host, BackendSettings settings) override {
         host_ = &host;
         settings_ = std::move(settings);
+        gpu_ = has_render_node();
+        // Without a GPU nothing draws through OpenGL (see create_window), yet GTK would probe the
+        // GL visuals and WebKit its DMA-BUF renderer at start, each loading the software rasteriser
+        // in this process first. Set for this process's own start only, unless the user set them.
+        if (!gpu_) {
+            set_start_variable("GDK_GL", "disable");
+            set_start_variable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+        }
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
         trace_start("gtk-init");
-        gpu_ = has_render_node();
 
         const std::string data = std::string(g_get_user_data_dir()) + "/" + settings_.identifier;
         const std::string cache = std::string(g_get_user_cache_dir()) + "/" + settings_.identifier;
@@ -279,6 +287,17 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
+    void set_start_variable(const char* name, const char* value) {
+        if (g_getenv(name)) return;
+        g_setenv(name, value, FALSE);
+        start_variables_.push_back(name);
+    }
+
+    void clear_start_variables() {
+        for (const char* name : start_variables_) g_unsetenv(name);
+        start_variables_.clear();
+    }
+
     static void make_transparent(NativeWindow& native) {
         GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(native.view, &clear);
@@ -455,6 +474,8 @@ private:
             trace_start(kEvents[event]);
         }
         if (event != WEBKIT_LOAD_COMMITTED) return;
+        // The web process has started: the programs the user opens from here get the environment as it was.
+        native->backend->clear_start_variables();
         native->backend->host_->on_page_reset(native->label);
         // A main frame that got off the program's pages anyway would stay without its bridge:
         // it goes back to its own page.
@@ -521,6 +542,7 @@ private:
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
+    std::vector<const char*> start_variables_;  // set by set_start_variable, until the first page commits
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
