@@ -10,6 +10,7 @@
 
 #include "core/core_facilities.hpp"
 #include "core/page_bridge.hpp"
+#include "core/start_trace.hpp"
 
 namespace orvanne::runtime {
 
@@ -154,6 +155,7 @@ void App::on_page_call(PageCall call) {
         return;
     }
     const std::string command = message["cmd"].get<std::string>();
+    trace_start("call", command);
     if (!message.contains("token") || message["token"] != token_) {
         call.reply.reject("Command " + command + " not allowed by ACL");
         return;

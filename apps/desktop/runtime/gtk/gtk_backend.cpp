@@ -8,9 +8,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "core/app.hpp"
 #include "core/render_node.hpp"
+#include "core/start_trace.hpp"
 
 namespace orvanne::runtime {
 
@@ -91,8 +93,16 @@ public:
     Status initialize(BackendHost& host, BackendSettings settings) override {
         host_ = &host;
         settings_ = std::move(settings);
-        if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
         gpu_ = has_render_node();
+        // Without a GPU nothing draws through OpenGL (see create_window), yet GTK would probe the
+        // GL visuals and WebKit its DMA-BUF renderer at start, each loading the software rasteriser
+        // in this process first. Set for this process's own start only, unless the user set them.
+        if (!gpu_) {
+            set_start_variable("GDK_GL", "disable");
+            set_start_variable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+        }
+        if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
+        trace_start("gtk-init");
 
         const std::string data = std::string(g_get_user_data_dir()) + "/" + settings_.identifier;
         const std::string cache = std::string(g_get_user_cache_dir()) + "/" + settings_.identifier;
@@ -111,6 +121,11 @@ public:
             webkit_web_context_set_automation_allowed(context_.get(), TRUE);
             g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&GtkBackend::on_automation_started), this);
         }
+        if (start_trace_enabled()) {
+            g_signal_connect(context_.get(), "initialize-web-extensions",
+                             G_CALLBACK(+[](WebKitWebContext*, gpointer) { trace_start("web-process-launch"); }), nullptr);
+        }
+        trace_start("web-context");
         g_unix_signal_add(SIGTERM, &GtkBackend::on_terminate, this);
         g_unix_signal_add(SIGINT, &GtkBackend::on_terminate, this);
         return Done{};
@@ -146,6 +161,7 @@ public:
         if (!gpu_) {
             webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         }
+        trace_start("view-create");
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                     "user-content-manager", native->content.get(), "settings",
                                                     web_settings, "is-controlled-by-automation",
@@ -197,6 +213,7 @@ public:
         g_signal_connect(native->window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), native.get());
 
         native->start_url = settings_.scheme + "://localhost/" + config.url;
+        trace_start("load-request", native->start_url);
         webkit_web_view_load_uri(native->view, native->start_url.c_str());
         if (config.maximized) gtk_window_maximize(window);
         if (config.fullscreen) gtk_window_fullscreen(window);
@@ -205,6 +222,7 @@ public:
             if (config.focus) gtk_window_present(window);
         }
         windows_.emplace(config.label, std::move(native));
+        trace_start("window-shown");
         return Done{};
     }
 
@@ -258,6 +276,7 @@ private:
 
     static gboolean on_loop_ready(gpointer self) {
         auto* backend = static_cast<GtkBackend*>(self);
+        trace_start("loop-ready");
         backend->host_->on_ready();
         if (backend->windows_.empty()) gtk_main_quit();
         return G_SOURCE_REMOVE;
@@ -266,6 +285,17 @@ private:
     static gboolean on_terminate(gpointer) {
         gtk_main_quit();
         return G_SOURCE_CONTINUE;
+    }
+
+    void set_start_variable(const char* name, const char* value) {
+        if (g_getenv(name)) return;
+        g_setenv(name, value, FALSE);
+        start_variables_.push_back(name);
+    }
+
+    void clear_start_variables() {
+        for (const char* name : start_variables_) g_unsetenv(name);
+        start_variables_.clear();
     }
 
     static void make_transparent(NativeWindow& native) {
@@ -283,6 +313,7 @@ private:
     static void serve_scheme(WebKitURISchemeRequest* request, gpointer self) {
         auto* backend = static_cast<GtkBackend*>(self);
         const char* path = webkit_uri_scheme_request_get_path(request);
+        trace_start("asset-asked", path ? path : "/");
         auto response = backend->host_->on_asset_request(path ? path : "/");
         if (!response) {
             std::unique_ptr<GError, ErrorFree> error(
@@ -303,6 +334,7 @@ private:
         webkit_uri_scheme_response_set_content_type(reply.get(), response->mime_type.c_str());
         webkit_uri_scheme_response_set_status(reply.get(), 200, "OK");
         webkit_uri_scheme_request_finish_with_response(request, reply.get());
+        trace_start("asset-served", path ? path : "/");
     }
 
     // Answers a call; a long answer goes first in parts, one call into the page after the other,
@@ -437,7 +469,13 @@ private:
 
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* native = static_cast<NativeWindow*>(data);
+        if (start_trace_enabled()) {
+            static constexpr const char* kEvents[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
+            trace_start(kEvents[event]);
+        }
         if (event != WEBKIT_LOAD_COMMITTED) return;
+        // The web process has started: the programs the user opens from here get the environment as it was.
+        native->backend->clear_start_variables();
         native->backend->host_->on_page_reset(native->label);
         // A main frame that got off the program's pages anyway would stay without its bridge:
         // it goes back to its own page.
@@ -504,6 +542,7 @@ private:
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
+    std::vector<const char*> start_variables_;  // set by set_start_variable, until the first page commits
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;

@@ -7,6 +7,7 @@
 #include "core/fs_facility.hpp"
 #include "core/single_instance_facility.hpp"
 #include "core/user_dirs.hpp"
+#include "core/start_trace.hpp"
 #include "gtk/gtk_backend.hpp"
 #include "gtk/gtk_save_dialog.hpp"
 #include "lib/context_thread.hpp"
@@ -32,6 +33,7 @@ bool automation_requested(int argc, char** argv) {
 }  // namespace
 
 int run_application(int argc, char** argv) {
+    runtime::trace_start("main");
     auto backend = runtime::make_gtk_backend();
     auto dialogs = std::make_unique<runtime::DialogFacility>();
     dialogs->set_presenter(runtime::make_gtk_dialog_presenter(*backend));
@@ -45,12 +47,14 @@ int run_application(int argc, char** argv) {
         .invoke_handler(invoke_handler);
 
     runtime::Context context = run_context_thread(runtime::AssetProvider(embedded_assets()));
+    runtime::trace_start("context");
 
     auto app = builder.build(std::move(context), std::move(backend), automation_requested(argc, argv));
     if (!app) {
         write_fatal_report("erreur au lancement d'Orvanne Notes: " + app.error().message);
         return kStartupFailureStatus;
     }
+    runtime::trace_start("app-built");
     (*app)->run_to_exit();
 }
 
