@@ -293,9 +293,12 @@ private:
         start_variables_.push_back(name);
     }
 
-    void clear_start_variables() {
-        for (const char* name : start_variables_) g_unsetenv(name);
-        start_variables_.clear();
+    // The variables stay set (unsetting them while other threads read the environment is unsafe):
+    // a browser opened from here gets the environment as it was without them.
+    void open_in_browser(const char* uri) const {
+        GObjectPtr<GAppLaunchContext> launch(g_app_launch_context_new());
+        for (const char* name : start_variables_) g_app_launch_context_unsetenv(launch.get(), name);
+        g_app_info_launch_default_for_uri(uri, launch.get(), nullptr);
     }
 
     static void make_transparent(NativeWindow& native) {
@@ -446,7 +449,7 @@ private:
             const bool clicked =
                 webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
                 webkit_navigation_action_is_user_gesture(action);
-            if (clicked && is_web_link(uri)) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+            if (clicked && is_web_link(uri)) native->backend->open_in_browser(uri);
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -474,8 +477,6 @@ private:
             trace_start(kEvents[event]);
         }
         if (event != WEBKIT_LOAD_COMMITTED) return;
-        // The web process has started: the programs the user opens from here get the environment as it was.
-        native->backend->clear_start_variables();
         native->backend->host_->on_page_reset(native->label);
         // A main frame that got off the program's pages anyway would stay without its bridge:
         // it goes back to its own page.
@@ -542,7 +543,7 @@ private:
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
-    std::vector<const char*> start_variables_;  // set by set_start_variable, until the first page commits
+    std::vector<const char*> start_variables_;  // set by set_start_variable for the program's start
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
