@@ -173,13 +173,16 @@ export function viewportHighlighting(style) {
           this.decorations = this.highlights(update.view, tree);
           this.decoratedTo = viewport.to;
         }
-        if (update.docChanged || update.viewportChanged || update.geometryChanged) this.checkLongLines(update.view);
+        // Typing moves the window with the text; the screen is measured again once the layout moved.
+        if (update.docChanged || update.viewportChanged || update.geometryChanged) {
+          this.checkLongLines(update.view, !this.window || update.viewportChanged || update.geometryChanged);
+        }
       }
 
-      checkLongLines(view) {
+      checkLongLines(view, remeasure = true) {
         this.longLineShown = reachesLongLine(view.state.doc, view.visibleRanges);
-        if (this.longLineShown) view.requestMeasure(this.measure);
-        else this.window = null;
+        if (!this.longLineShown) this.window = null;
+        else if (remeasure) view.requestMeasure(this.measure);
       }
 
       /** The document positions at the top and the bottom of the screen, in the measure's read phase. */
