@@ -2,7 +2,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './support/browser.js';
 import { sidebarNote } from './support/frame.js';
-import { exportedMarkdown, focusEditorEnd, openNewNote } from './support/note-editor.js';
+import { exportedMarkdown, focusEditorEnd, openNewNote, pasteIntoEditor } from './support/note-editor.js';
 
 describe('note editor', { concurrency: true }, () => {
   let browser;
@@ -189,6 +189,45 @@ describe('note editor', { concurrency: true }, () => {
     assert.equal(await saved.textContent(), 'Enregistré · 14:05');
     await page.clock.runFor(1);
     await page.waitForFunction(() => document.querySelector('.saved-indicator').textContent === 'Enregistré · 14:07');
+    await app.close();
+  });
+
+  it('shows the bold words of a very long line in bold wherever it is scrolled to', async () => {
+    const { app, page } = await editNewNote('Ligne longue');
+    await pasteIntoEditor(page, 'Un **gras** et du texte simple. '.repeat(4000));
+    // Every "gras" on screen is drawn bold, and the plain words are not.
+    const allShownBold = () => {
+      const scroller = document.querySelector('.editor-host .cm-scroller');
+      const box = scroller.getBoundingClientRect();
+      const walker = document.createTreeWalker(document.querySelector('.editor-host .cm-content'), NodeFilter.SHOW_TEXT);
+      const weights = { gras: [], plain: [] };
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        const rect = range.getBoundingClientRect();
+        if (rect.bottom <= box.top || rect.top >= box.bottom) continue;
+        const weight = Number(getComputedStyle(node.parentElement).fontWeight);
+        if (node.textContent === 'gras') weights.gras.push(weight);
+        else if (node.textContent.includes('texte simple')) weights.plain.push(weight);
+      }
+      return weights.gras.length > 20 && weights.gras.every((w) => w >= 700) && weights.plain.every((w) => w < 700);
+    };
+    // Far jumps, then a screen at a time, as a wheel scrolls.
+    const scrollTo = ([fraction, screens]) =>
+      page.evaluate(
+        ([f, n]) => {
+          const scroller = document.querySelector('.editor-host .cm-scroller');
+          if (f === null) scroller.scrollTop += n * scroller.clientHeight;
+          else scroller.scrollTop = f * (scroller.scrollHeight - scroller.clientHeight);
+        },
+        [fraction, screens],
+      );
+    const steps = [[0.3], [0.7], [0.5], [null, 1], [null, 1], [null, 1], [null, 1], [null, -1], [null, -1], [null, -1], [null, -1], [null, -1], [1], [0]];
+    for (const step of steps) {
+      await scrollTo(step);
+      // Drawn once the editor has caught up with the scroll.
+      await page.waitForFunction(allShownBold, null, { timeout: 10_000 });
+    }
     await app.close();
   });
 });

@@ -7,10 +7,53 @@
 // and its spans are clipped to the visible ranges: the very marks CodeMirror's highlighter gives.
 // A block's spans are kept with its tree, which the incremental parse hands on unchanged when an
 // edit lies elsewhere: a keystroke highlights again only the blocks it touched.
+//
+// CodeMirror draws thousands of characters on each side of the screen in a very long line: there
+// the marks cover only the line's part on screen and one screen's worth above and below, measured
+// after each update and on scroll, so that a keystroke lays out and paints far fewer spans.
 import { syntaxTree } from '@codemirror/language';
-import { Prec, RangeSetBuilder } from '@codemirror/state';
+import { Prec, RangeSetBuilder, StateEffect } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
 import { highlightSpans } from './highlight-spans.js';
+
+/** Lines longer than this are highlighted only around the screen. */
+export const LONG_LINE = 10_000;
+/** The characters highlighted at least on each side of the screen in a long line. */
+const LEAST_MARGIN = 2000;
+
+/**
+ * `ranges` (sorted, of `doc`) with their parts in lines longer than `LONG_LINE` cut to `around`
+ * ({ from, to }, or null for no cut).
+ */
+export function highlightedRanges(doc, ranges, around) {
+  if (!around) return ranges;
+  const kept = [];
+  const keep = (from, to) => {
+    const last = kept[kept.length - 1];
+    if (last && last.to >= from) last.to = Math.max(last.to, to);
+    else if (from < to) kept.push({ from, to });
+  };
+  for (const { from, to } of ranges) {
+    let start = from;
+    while (start < to) {
+      const line = doc.lineAt(start);
+      // With the line break, so that a mark running on to the next line stays whole.
+      const end = Math.min(to, line.to + 1);
+      if (line.length > LONG_LINE) {
+        keep(Math.max(start, around.from), Math.min(end, line.to, around.to));
+        keep(Math.max(start, line.to), end);
+      } else keep(start, end);
+      start = end;
+    }
+    if (from === to) keep(from, to);
+  }
+  return kept;
+}
+
+/** Whether `ranges` hold a part of a line longer than `LONG_LINE`. */
+function reachesLongLine(doc, ranges) {
+  return ranges.some(({ from, to }) => to - from > 0 && (doc.lineAt(from).length > LONG_LINE || doc.lineAt(to).length > LONG_LINE || to - from > LONG_LINE));
+}
 
 /** The spans of `tree` from `from` to `to`, as [from, to, style] triples in one array. */
 function spansOf(tree, highlighter, from, to) {
@@ -80,35 +123,100 @@ export function visibleHighlights(view, tree, highlighter, cache, kept = new Wea
   return builder.finish();
 }
 
+/** Asks the highlighting to cover the part of the long lines now around the screen. */
+const windowMoved = StateEffect.define();
+
 /** The syntax highlighting of `style` (a `HighlightStyle` without a theme type), kept current. */
 export function viewportHighlighting(style) {
   // Of high precedence as CodeMirror's highlighter, so that its marks nest as before.
   const plugin = ViewPlugin.fromClass(
     class {
       constructor(view) {
+        this.view = view;
         this.cache = Object.create(null);
         this.kept = new WeakMap();
+        // The part of the long lines on screen that the marks cover, with the margin; null while unmeasured.
+        this.window = null;
         this.tree = syntaxTree(view.state);
-        this.decorations = visibleHighlights(view, this.tree, style, this.cache, this.kept);
+        this.decorations = this.highlights(view, this.tree);
         this.decoratedTo = view.viewport.to;
+        this.measure = { key: this, read: () => this.readScreen(), write: (screen) => this.follow(screen) };
+        this.onScroll = () => {
+          if (this.longLineShown) view.requestMeasure(this.measure);
+        };
+        view.scrollDOM.addEventListener('scroll', this.onScroll, { passive: true });
+        this.checkLongLines(view);
+      }
+
+      highlights(view, tree) {
+        const ranges = highlightedRanges(view.state.doc, view.visibleRanges, this.window);
+        return visibleHighlights({ visibleRanges: ranges }, tree, style, this.cache, this.kept);
       }
 
       update(update) {
         const tree = syntaxTree(update.state);
         const { viewport } = update.view;
         const decoratedTo = update.changes.mapPos(this.decoratedTo, 1);
+        if (this.window && update.docChanged) {
+          this.window = { from: update.changes.mapPos(this.window.from, -1), to: update.changes.mapPos(this.window.to, 1) };
+        }
+        const moved = update.transactions.some((tr) => tr.effects.some((e) => e.is(windowMoved)));
         // While the parse has not reached the end of the viewport, the marks move with the text.
-        if (tree.length < viewport.to && tree.type === this.tree.type && decoratedTo >= viewport.to) {
+        if (tree.length < viewport.to && tree.type === this.tree.type && decoratedTo >= viewport.to && !moved) {
           this.decorations = this.decorations.map(update.changes);
           this.decoratedTo = decoratedTo;
-        } else if (tree !== this.tree || update.viewportChanged) {
+        } else if (tree !== this.tree || update.viewportChanged || moved) {
           // A tree parsed again over the same text (a language came in) may hold blocks whose
           // nested code was filled in since: no spans are kept across it.
           if (!update.docChanged && tree !== this.tree) this.kept = new WeakMap();
           this.tree = tree;
-          this.decorations = visibleHighlights(update.view, tree, style, this.cache, this.kept);
+          this.decorations = this.highlights(update.view, tree);
           this.decoratedTo = viewport.to;
         }
+        // Typing moves the window with the text; the screen is measured again once the layout moved.
+        if (update.docChanged || update.viewportChanged || update.geometryChanged) {
+          this.checkLongLines(update.view, !this.window || update.viewportChanged || update.geometryChanged);
+        }
+      }
+
+      checkLongLines(view, remeasure = true) {
+        this.longLineShown = reachesLongLine(view.state.doc, view.visibleRanges);
+        if (!this.longLineShown) this.window = null;
+        else if (remeasure) view.requestMeasure(this.measure);
+      }
+
+      /** The document positions at the top and the bottom of the screen, in the measure's read phase. */
+      readScreen() {
+        const { view } = this;
+        if (!this.longLineShown) return null;
+        const box = view.scrollDOM.getBoundingClientRect();
+        const top = Math.max(box.top, 0);
+        const bottom = Math.min(box.bottom, window.innerHeight);
+        if (bottom <= top) return null;
+        const x = view.contentDOM.getBoundingClientRect().left + 1;
+        const from = view.posAtCoords({ x, y: top }, false);
+        const to = view.posAtCoords({ x, y: bottom - 1 }, false);
+        return from <= to ? { from, to } : null;
+      }
+
+      /** Moves the window when the screen has come near its edge. */
+      follow(screen) {
+        if (!screen) return;
+        const margin = Math.max(LEAST_MARGIN, screen.to - screen.from);
+        const near = margin >> 1;
+        const { window: current } = this;
+        if (current && current.from <= Math.max(0, screen.from - near) && current.to >= screen.to + near) return;
+        this.window = { from: Math.max(0, screen.from - margin), to: screen.to + margin };
+        // Updates are not allowed in the measure: the new marks come in an update of their own, before the frame is drawn.
+        const { view } = this;
+        queueMicrotask(() => {
+          if (this.view === view && !this.destroyed) view.dispatch({ effects: windowMoved.of(null) });
+        });
+      }
+
+      destroy() {
+        this.destroyed = true;
+        this.view.scrollDOM.removeEventListener('scroll', this.onScroll);
       }
     },
     { decorations: (value) => value.decorations },

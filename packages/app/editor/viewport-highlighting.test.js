@@ -1,4 +1,4 @@
-import { EditorState } from '@codemirror/state';
+import { EditorState, Text } from '@codemirror/state';
 import { LanguageDescription, ensureSyntaxTree } from '@codemirror/language';
 import { javascript } from '@codemirror/lang-javascript';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
@@ -6,7 +6,7 @@ import { highlightTree } from '@lezer/highlight';
 import { describe, expect, it } from 'vitest';
 import { editorHighlightStyle } from './editor-highlight-style.js';
 import { HIGHLIGHT_NOTE } from './highlight.fixture.js';
-import { visibleHighlights } from './viewport-highlighting.js';
+import { LONG_LINE, highlightedRanges, visibleHighlights } from './viewport-highlighting.js';
 
 const js = LanguageDescription.of({ name: 'JavaScript', alias: ['js'], support: javascript() });
 
@@ -96,5 +96,43 @@ describe('visibleHighlights with the spans of earlier trees kept', () => {
         expect(found).toEqual(reference(tree, ranges));
       }
     }
+  });
+});
+
+describe('highlightedRanges', () => {
+  const short = 'Une ligne courte avec du **gras**.';
+  const long = 'mot **gras** '.repeat(Math.ceil((LONG_LINE + 5000) / 13));
+  const doc = Text.of([short, long, short]);
+  const longFrom = doc.line(2).from;
+  const longTo = doc.line(2).to;
+  const around = { from: longFrom + 4000, to: longFrom + 9000 };
+
+  it.each([
+    ['no window: the ranges as they are', [{ from: 0, to: doc.length }], null, [{ from: 0, to: doc.length }]],
+    ['short lines are never cut', [{ from: 0, to: short.length }], { from: 5, to: 6 }, [{ from: 0, to: short.length }]],
+    [
+      'the long line is cut to the window, the short lines around it kept',
+      [{ from: 0, to: doc.length }],
+      around,
+      [{ from: 0, to: longFrom }, { from: around.from, to: around.to }, { from: longTo, to: doc.length }],
+    ],
+    ['a range of the long line outside the window is dropped', [{ from: longFrom, to: longFrom + 1000 }], around, []],
+    ['a range inside the window is kept', [{ from: around.from + 10, to: around.from + 20 }], around, [{ from: around.from + 10, to: around.from + 20 }]],
+  ])('%s', (_name, ranges, window, expected) => {
+    expect(highlightedRanges(doc, ranges, window)).toEqual(expected);
+  });
+
+  it('gives the same marks inside the window as the whole range does', () => {
+    const state = EditorState.create({ doc: doc.toString(), extensions: markdown({ base: markdownLanguage }) });
+    const tree = ensureSyntaxTree(state, state.doc.length, 60_000);
+    const all = marksOf(visibleHighlights({ visibleRanges: [{ from: 0, to: doc.length }] }, tree, editorHighlightStyle, {}), doc.length);
+    const cut = highlightedRanges(doc, [{ from: 0, to: doc.length }], around);
+    const found = marksOf(visibleHighlights({ visibleRanges: cut }, tree, editorHighlightStyle, {}), doc.length);
+    const inside = ([from, to]) => to <= longFrom || from >= longTo || (from >= around.from && to <= around.to);
+    expect(found.filter(inside)).toEqual(found);
+    expect(found.filter(([from, to]) => from >= around.from + 20 && to <= around.to - 20)).toEqual(
+      all.filter(([from, to]) => from >= around.from + 20 && to <= around.to - 20),
+    );
+    expect(found.length).toBeLessThan(all.length / 2);
   });
 });

@@ -98,8 +98,8 @@ export function PropertiesPanel({ noteId, content, onNavigate, readMode = false 
   );
 }
 
-/** The panel of a note, following the note's text as it changes. */
+/** The panel of a note, following the note's front matter as it changes: typing in the body renders nothing. */
 export function NotePropertiesPanel({ noteId, onNavigate }) {
-  const content = useNoteContent(noteId);
+  const content = useNoteContent(noteId, blockHead);
   return <PropertiesPanel key={noteId} noteId={noteId} content={content} onNavigate={onNavigate} readMode={false} />;
 }

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, createElement as h } from 'react';
+import { Profiler, act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
 import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
@@ -182,6 +182,19 @@ describe('the properties panel', () => {
     act(() => setNoteContent(id, '---\nvenu: d’ailleurs\n---\nCorps'));
     expect(rowKeys()).toEqual(['venu']);
     act(() => setNoteContent(id, '---\nvenu: d’ailleurs\nautre: 2\n---\nCorps'));
+    expect(rowKeys()).toEqual(['venu', 'autre']);
+  });
+
+  it('renders again only when the front matter changes, not on typing in the body', () => {
+    const id = addNote('Note', '---\nvenu: oui\n---\nCorps');
+    const onRender = vi.fn();
+    mounted = mountForTest(h(Profiler, { id: 'panel', onRender }, h(NotePropertiesPanel, { noteId: id, onNavigate })));
+    const renders = onRender.mock.calls.length;
+    act(() => setNoteContent(id, '---\nvenu: oui\n---\nCorps et suite'));
+    act(() => setNoteContent(id, '---\nvenu: oui\n---\nCorps et suite encore'));
+    expect(onRender.mock.calls.length).toBe(renders);
+    act(() => setNoteContent(id, '---\nvenu: oui\nautre: 2\n---\nCorps et suite encore'));
+    expect(onRender.mock.calls.length).toBe(renders + 1);
     expect(rowKeys()).toEqual(['venu', 'autre']);
   });
 
