@@ -11,7 +11,6 @@ import { folderChains } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';
 import { noteText, readFileText } from './texts.js';
-import { appendInParts, partEnd } from './text-parts.js';
 
 const MARKDOWN_SUFFIX = /\.md$/i;
 export const CONFLICT_TITLE_SUFFIX = ' (conflit)';
@@ -20,7 +19,7 @@ function importFile(entry, text, ensureFolderChain) {
   const name = entry.path.slice(entry.path.lastIndexOf('/') + 1);
   return createNote({
     title: name.replace(MARKDOWN_SUFFIX, ''),
-    content: text.slice(0, partEnd(text, 0)),
+    content: text,
     folderId: ensureFolderChain(dirSegments(entry.path)),
   });
 }
@@ -41,12 +40,11 @@ function changedInApp(record, note, text) {
 function takeFileText(record, seenNote, fileText, otherFile) {
   const note = getNote(seenNote.id) ?? seenNote;
   const appText = noteText(note.id);
-  if (appText === fileText) return false;
+  if (appText === fileText) return;
   if (appText !== '' && (otherFile || changedInApp(record, note, appText))) {
     createNote({ title: `${note.title}${CONFLICT_TITLE_SUFFIX}`, content: appText, folderId: note.folderId });
   }
-  setNoteContent(note.id, fileText.slice(0, partEnd(fileText, 0)));
-  return true;
+  setNoteContent(note.id, fileText);
 }
 
 const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s;
@@ -61,8 +59,7 @@ const READ_BATCH = 256;
 
 /**
  * Takes in the text of one file that changed (null when it could not be read), whose hash is `h`.
- * Returns the id of the note that now holds the file's text, if any, and whether its text was put
- * in (only its first part, when long).
+ * Returns the id of the note that now holds the file's text, if any.
  */
 function takeFile(pass, live, key, entry, text, h, ensureFolderChain) {
   if (text === null) {
@@ -76,12 +73,12 @@ function takeFile(pass, live, key, entry, text, h, ensureFolderChain) {
   if (owner) {
     const otherFile = lastTaken.has(key) && lastTaken.get(key) !== entry.path;
     if (!record || record.h !== h || otherFile) {
-      holder = { id: owner.note.id, put: takeFileText(record, owner.note, text, otherFile) };
+      takeFileText(record, owner.note, text, otherFile);
+      holder = owner.note.id;
     }
     n = owner.note.id;
   } else if (!record || record.h !== h) {
-    n = importFile(entry, text, ensureFolderChain);
-    holder = { id: n, put: true };
+    n = holder = importFile(entry, text, ensureFolderChain);
   }
   mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
   return holder;
@@ -111,18 +108,11 @@ export async function reconcileFiles(pass, live) {
     // than its one change of the document; the notes that take the texts keep their hashes.
     const hashes = [];
     for (const text of texts) hashes.push(text === null ? null : await contentHashInSlices(text));
-    // A long text goes in with its first part only; the rest follows a part a transaction, before
-    // the pass writes any file, so no partial text is written or taken for the file's.
     const holders = [];
     transact(() =>
       batch.forEach(([key, entry], i) => holders.push(takeFile(pass, live, key, entry, texts[i], hashes[i], ensureFolderChain))),
     );
-    for (const [i, holder] of holders.entries()) {
-      if (holder === null) continue;
-      const head = partEnd(texts[i], 0);
-      if (holder.put && head < texts[i].length && !(await appendInParts(holder.id, head, texts[i], head))) continue;
-      rememberNoteTextHash(holder.id, hashes[i]);
-    }
+    holders.forEach((id, i) => id !== null && rememberNoteTextHash(id, hashes[i]));
   }
   lastTaken.clear();
   for (const [key, entry] of chosen) lastTaken.set(key, entry.path);
