@@ -59,7 +59,9 @@ export function installNodeFsBridge(documents) {
       const play = commands[cmd];
       if (!play) throw `Command ${cmd} not found`;
       try {
-        return JSON.parse(JSON.stringify((await play(JSON.parse(JSON.stringify(args)))) ?? null));
+        const answer = (await play(JSON.parse(JSON.stringify(args)))) ?? null;
+        // A string goes as it is: the program's bridge hands a long one over in parts, not whole.
+        return typeof answer === 'string' ? answer : JSON.parse(JSON.stringify(answer));
       } catch (err) {
         throw typeof err === 'string' ? err : String(err?.message ?? err);
       }

@@ -12,14 +12,19 @@ export function noteText(id) {
 export async function normalizeLineEndsInSlices(text) {
   if (text.length <= SLICE_UNITS) return normalizeLineEnds(text);
   const pieces = [];
+  let changed = false;
   for (let start = 0; start < text.length; ) {
     if (start > 0) await nextTask();
     let end = Math.min(start + SLICE_UNITS, text.length);
     if (text.charCodeAt(end - 1) === 13 && text.charCodeAt(end) === 10) end += 1;
-    pieces.push(normalizeLineEnds(text.slice(start, end)));
+    const slice = text.slice(start, end);
+    const piece = normalizeLineEnds(slice);
+    changed ||= piece !== slice;
+    pieces.push(piece);
     start = end;
   }
-  return pieces.join('');
+  // Joined only when some line end changed: the join copies the whole text in one go.
+  return changed ? pieces.join('') : text;
 }
 
 /** The file's text with its line ends made "\n"; null when it cannot be read as text. */
