@@ -4,8 +4,10 @@ import { launchBrowser } from './support/browser.js';
 import { focusEditorEnd, openNewNote } from './support/note-editor.js';
 
 const WORKSPACE_DB = 'orvanne-notes-workspace';
-// More keystrokes than the stored changes after which the database compacts (500).
-const TYPED = 'abcdefghij'.repeat(55);
+// Twice as many keystrokes as the stored changes after which the database compacts (500), typed
+// in runs shorter than the queue from which waiting changes are stored merged (100).
+const TYPED = 'abcdefghij'.repeat(110);
+const RUN = 50;
 
 /** In the page: the number of records in the workspace database. */
 function countRecords(name) {
@@ -37,9 +39,24 @@ describe('local database', () => {
     page.on('worker', (worker) => workers.push(worker.url()));
     await openNewNote(page, 'Beaucoup de frappes');
     await focusEditorEnd(page);
-    await page.keyboard.type(TYPED);
+    // Each run is stored (the count holds still) before the next is typed: a loaded machine cannot
+    // queue enough keys behind one write for them to be stored merged.
+    let most = 0;
+    for (let at = 0; at < TYPED.length; at += RUN) {
+      await page.keyboard.type(TYPED.slice(at, at + RUN));
+      const settled = await page.evaluate(
+        ([source, name]) =>
+          new Promise((resolve) => {
+            const count = new Function(`return (${source})`)();
+            let last = -1;
+            const check = () => count(name).then((n) => (n === last ? resolve(n) : ((last = n), setTimeout(check, 100))));
+            check();
+          }),
+        [countRecords.toString(), WORKSPACE_DB],
+      );
+      most = Math.max(most, settled);
+    }
     await page.locator('.cm-content', { hasText: TYPED }).waitFor();
-    const most = await page.evaluate(countRecords, WORKSPACE_DB);
     assert.ok(most > 500, `${most} records kept before the compaction`);
     // Resolves once the records have been compacted (checked again after every 100 ms).
     await page.evaluate(
