@@ -186,6 +186,8 @@ describe('the frame from the keyboard', { concurrency: true }, () => {
     it('Ctrl+Alt+N creates a note and Ctrl+Alt+K opens the palette', async () => {
       const app = await browser.openApp();
       const { page } = app;
+      // The first start's notes listed first: a count taken before them would not be the one to grow.
+      await sidebarNote(page, WELCOME).waitFor();
       const rows = page.locator('.sidebar .tree-item.note');
       const before = await rows.count();
       await page.keyboard.press('Control+Alt+n');
