@@ -129,6 +129,12 @@ describe('appearance preferences', () => {
           if (state.dark !== (colorScheme === 'dark') && Date.now() - asked > 2000) {
             await app.page.emulateMedia({ colorScheme });
             asked = Date.now();
+          } else if (Date.now() - asked > 5000) {
+            // The query matches but no change event came (a busy headless page may drop it): the
+            // scheme changes again, away and back, for a new event.
+            await app.page.emulateMedia({ colorScheme: colorScheme === 'dark' ? 'light' : 'dark' });
+            await app.page.emulateMedia({ colorScheme });
+            asked = Date.now();
           }
         }
       };
