@@ -5,8 +5,8 @@
  *
  * A long text's tags and links are read in slices between the page's other tasks: meanwhile its
  * note keeps the facts of its version before (none for a new note), and `observeNoteFacts`
- * listeners learn when the new ones are in. While a note's text is held (coming in by parts), its
- * facts wait for the release.
+ * listeners learn when the new ones are in. So too while a note's text is held (coming in by
+ * parts): its facts are read once, on release.
  */
 import { contentsMap, workspaceDoc } from './doc.js';
 import { getNoteContent, getNoteText } from './notes.js';
@@ -87,7 +87,7 @@ export function noteFacts(id) {
   watch();
   // Observers run at the end of a transaction: inside one, a cached entry may be stale.
   const inTransaction = workspaceDoc._transaction !== null;
-  if (isLong(id)) {
+  if (held.has(id) || isLong(id)) {
     const facts = cache.get(id);
     if (facts) return facts;
     if (!held.has(id) && !scans.has(id) && !inTransaction) scanInSlices(id);
@@ -102,7 +102,7 @@ export function noteFacts(id) {
   return facts;
 }
 
-/** Calls `listener(id)` when a long text's facts are read; returns the unsubscribe. */
+/** Calls `listener(id)` when facts read after the text's change are in; returns the unsubscribe. */
 export function observeNoteFacts(listener) {
   listeners.add(listener);
   return () => listeners.delete(listener);
@@ -114,10 +114,12 @@ export function holdNoteFacts(id) {
   held.add(id);
 }
 
-/** Ends `holdNoteFacts`; a long text's facts are then read. */
+/** Ends `holdNoteFacts`: the facts of the text are read, and the listeners told when they are in. */
 export function releaseNoteFacts(id) {
   held.delete(id);
-  if (!cache.has(id) && contentsMap.has(id)) noteFacts(id);
+  if (cache.has(id) || !contentsMap.has(id)) return;
+  noteFacts(id);
+  if (!scans.has(id)) listeners.forEach((listener) => listener(id));
 }
 
 /** `plainExcerpt` of a note's current text at the default length (it reads the head only). */
