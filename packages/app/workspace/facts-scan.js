@@ -13,29 +13,20 @@ export const FACTS_SCAN_UNITS = 1 << 18;
 
 const BACKQUOTE = 96;
 
-// Where a part that starts at `start` may end: never inside a run of backquotes, so that a fence's
-// three backquotes are never cut (a run that fills the part is taken whole).
-function partEnd(text, start, units) {
-  let end = Math.min(start + units, text.length);
-  const inRun = (at) => text.charCodeAt(at - 1) === BACKQUOTE && text.charCodeAt(at) === BACKQUOTE;
-  while (end > start && end < text.length && inRun(end)) end -= 1;
-  if (end === start) {
-    end = Math.min(start + units, text.length);
-    while (end < text.length && inRun(end)) end += 1;
-  }
-  return end;
-}
-
 /**
- * A scan of `text`: `step()` reads the next part and returns whether any is left; `facts()` gives
- * { tags, links } once no part is left.
+ * A scan of `text` (a string, or its pieces in order): `step()` reads the next part and returns
+ * whether any is left; `facts()` gives { tags, links } once no part is left.
  */
 export function factsScan(text, units = FACTS_SCAN_UNITS) {
+  const pieces = typeof text === 'string' ? [text] : text;
   const tags = new Set();
   const links = new Set();
+  let piece = 0;
   let at = 0;
   let inFence = false;
-  // The start of the line the last part ended in, its fences already blanked.
+  // The backquotes that ended the last part, read with the next, so that a fence's three are
+  // never cut apart; and the start of the line the last part ended in, its fences blanked.
+  let backquotes = '';
   let carry = '';
 
   const read = (plainLines) => {
@@ -63,13 +54,33 @@ export function factsScan(text, units = FACTS_SCAN_UNITS) {
     return kept.join('');
   };
 
+  // The next part of the text, or null once all was read.
+  const nextPart = () => {
+    while (piece < pieces.length && at >= pieces[piece].length) {
+      piece += 1;
+      at = 0;
+    }
+    if (piece >= pieces.length) return null;
+    const source = pieces[piece];
+    const end = Math.min(at + units, source.length);
+    const part = at === 0 && end === source.length ? source : source.slice(at, end);
+    at = end;
+    return part;
+  };
+
   return {
     step() {
-      if (at >= text.length) return false;
-      const end = partEnd(text, at, units);
-      const plain = carry + blankFences(text.slice(at, end));
-      at = end;
-      if (at >= text.length) {
+      const next = nextPart();
+      let part = backquotes + (next ?? '');
+      backquotes = '';
+      if (next !== null) {
+        let cut = part.length;
+        while (cut > 0 && part.charCodeAt(cut - 1) === BACKQUOTE) cut -= 1;
+        backquotes = part.slice(cut);
+        part = part.slice(0, cut);
+      }
+      const plain = carry + blankFences(part);
+      if (next === null) {
         carry = '';
         read(plain);
         return false;

@@ -27,15 +27,19 @@ const TEXTS = [
 ];
 
 describe('factsScan', () => {
-  it.each(TEXTS)('gives the tags and links of the whole text for %s, whatever the parts', (_case, text) => {
+  it.each(TEXTS)('gives the tags and links of the whole text for %s, whatever the parts and pieces', (_case, text) => {
     const whole = { tags: extractTags(text), links: extractWikiLinks(text) };
     for (const units of [1, 2, 3, 5, 8, 13, 1000]) {
-      const { tags, links } = scanAll(text, units);
-      expect({ units, tags, links }).toEqual({ units, ...whole });
+      for (const size of [0, 1, 4, 7]) {
+        const pieces = size === 0 ? text : Array.from({ length: Math.ceil(text.length / size) }, (_, i) => text.slice(i * size, (i + 1) * size));
+        const { tags, links } = scanAll(pieces, units);
+        expect({ units, size, tags, links }).toEqual({ units, size, ...whole });
+      }
     }
   });
 
   it('reads a part a step', () => {
-    expect(scanAll('#a\n'.repeat(10), 6).steps).toBe(4);
+    expect(scanAll('#a\n'.repeat(10), 6).steps).toBe(5);
+    expect(scanAll(['#a\n'.repeat(5), '', '#a\n'.repeat(5)], 6).steps).toBe(6);
   });
 });

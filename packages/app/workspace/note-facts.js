@@ -51,7 +51,8 @@ function textChanged(id) {
   const previous = cache.get(id);
   if (previous) standing.set(id, previous);
   cache.delete(id);
-  excerpts.delete(id);
+  // A text coming in keeps the excerpt of its head.
+  if (!held.has(id)) excerpts.delete(id);
   scans.get(id)?.cancel();
   scans.delete(id);
   if (!contentsMap.has(id)) standing.delete(id);
@@ -63,9 +64,9 @@ function watch() {
   observeNoteChanges({ onText: textChanged });
 }
 
-// Reads the note's current text in slices; its facts go in the cache once read.
-function scanInSlices(id) {
-  const scan = factsScan(getNoteContent(id));
+// Reads the note's current text (or `pieces`, known to be it) in slices; its facts go in the cache once read.
+function scanInSlices(id, pieces = getNoteContent(id)) {
+  const scan = factsScan(pieces);
   const slices = runInSlices(() => scan.step());
   scans.set(id, slices);
   slices.done.then(() => {
@@ -114,11 +115,16 @@ export function holdNoteFacts(id) {
   held.add(id);
 }
 
-/** Ends `holdNoteFacts`: the facts of the text are read, and the listeners told when they are in. */
-export function releaseNoteFacts(id) {
+/**
+ * Ends `holdNoteFacts`: the facts of the text are read (from `pieces`, when given: the note's
+ * current text in pieces), and the listeners told when they are in.
+ */
+export function releaseNoteFacts(id, pieces) {
   held.delete(id);
+  excerpts.delete(id);
   if (cache.has(id) || !contentsMap.has(id)) return;
-  noteFacts(id);
+  if (pieces && isLong(id) && !scans.has(id)) scanInSlices(id, pieces);
+  else noteFacts(id);
   if (!scans.has(id)) listeners.forEach((listener) => listener(id));
 }
 

@@ -4,29 +4,29 @@
  */
 import { transact } from '../doc.js';
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
-import { pairSafeEnd } from '../text-boundary.js';
 import { contentHash, contentHashInSlices } from './hash.js';
 import { rememberNoteTextHash } from './note-hashes.js';
 import { markIncoming, mirrorFileRecords } from './file-records.js';
 import { folderChains } from './folder-chain.js';
 import { dirSegments } from './paths.js';
 import { isBelowUnlisted } from './scan.js';
-import { TEXT_PART_UNITS, insertInParts } from './text-parts.js';
-import { noteText, readFileText } from './texts.js';
+import { TEXT_PART_UNITS, headAndRest, insertInParts, partsOf } from './text-parts.js';
+import { joinedText, noteText, readFilePieces } from './texts.js';
 
 const MARKDOWN_SUFFIX = /\.md$/i;
 export const CONFLICT_TITLE_SUFFIX = ' (conflit)';
 
-// A new note with the file's text, or its first part when long: { id, rest } as `setNoteContent` gives it.
-function importFile(entry, text, ensureFolderChain) {
+// A new note with the file's text (in pieces), or its first part when long: { id, rest } where
+// `rest` is null or { at, parts } for `insertInParts`.
+function importFile(entry, pieces, ensureFolderChain) {
   const name = entry.path.slice(entry.path.lastIndexOf('/') + 1);
-  const head = pairSafeEnd(text, 0, TEXT_PART_UNITS);
+  const { head, rest } = headAndRest(pieces);
   const id = createNote({
     title: name.replace(MARKDOWN_SUFFIX, ''),
-    content: head < text.length ? text.slice(0, head) : text,
+    content: head,
     folderId: ensureFolderChain(dirSegments(entry.path)),
   });
-  return { id, rest: head < text.length ? { at: head, text, from: head } : null };
+  return { id, rest: rest && { at: head.length, parts: rest } };
 }
 
 /** Whether the note's text changed since its file was last written or read; unknown counts as changed. */
@@ -41,8 +41,8 @@ function changedInApp(record, note, text) {
  * first kept as a new note beside it, whose file the pass then writes: nothing typed is lost, and
  * the file that another program wrote is not written over. So it is, with `otherFile`, when the
  * file is not the one the note kept until now; never when the note holds a cut-off copy of the
- * file (`cut`). A long text goes in with its first part only: returns the rest, as
- * `setNoteContent` gives it, or null.
+ * file (`cut`). A long text goes in with its first part only: returns the rest as { at, parts }
+ * for `insertInParts`, or null.
  */
 function takeFileText(record, seenNote, fileText, otherFile, cut) {
   const note = getNote(seenNote.id) ?? seenNote;
@@ -51,7 +51,8 @@ function takeFileText(record, seenNote, fileText, otherFile, cut) {
   if (!cut && appText !== '' && (otherFile || changedInApp(record, note, appText))) {
     createNote({ title: `${note.title}${CONFLICT_TITLE_SUFFIX}`, content: appText, folderId: note.folderId });
   }
-  return setNoteContent(note.id, fileText, TEXT_PART_UNITS);
+  const rest = setNoteContent(note.id, fileText, TEXT_PART_UNITS);
+  return rest && { at: rest.at, parts: partsOf([rest.text.slice(rest.from)]) };
 }
 
 const sameMeta = (record, entry) => record.m === entry.m && record.s === entry.s;
@@ -65,11 +66,12 @@ const lastTaken = new Map();
 const READ_BATCH = 256;
 
 /**
- * Takes in the text of one file that changed (null when it could not be read), whose hash is `h`.
- * Returns the note that now holds the file's text, if any, as { id, rest: what is left to put in }.
+ * Takes in the text of one file that changed (in pieces; null when it could not be read), whose
+ * hash is `h`. Returns the note that now holds the file's text, if any, as { id, rest: what is left
+ * to put in }.
  */
-function takeFile(pass, live, key, entry, text, h, ensureFolderChain) {
-  if (text === null) {
+function takeFile(pass, live, key, entry, pieces, h, ensureFolderChain) {
+  if (pieces === null) {
     pass.unread.add(key);
     return null;
   }
@@ -81,11 +83,11 @@ function takeFile(pass, live, key, entry, text, h, ensureFolderChain) {
     const otherFile = lastTaken.has(key) && lastTaken.get(key) !== entry.path;
     const cut = pass.incoming.has(owner.note.id);
     if (!record || record.h !== h || otherFile || cut) {
-      holder = { id: owner.note.id, rest: takeFileText(record, owner.note, text, otherFile, cut) };
+      holder = { id: owner.note.id, rest: takeFileText(record, owner.note, joinedText(pieces), otherFile, cut) };
     }
     n = owner.note.id;
   } else if (!record || record.h !== h) {
-    holder = importFile(entry, text, ensureFolderChain);
+    holder = importFile(entry, pieces, ensureFolderChain);
     n = holder.id;
   }
   mirrorFileRecords.set(key, typeof n === 'string' ? { h, m: entry.m, s: entry.s, n } : { h, m: entry.m, s: entry.s });
@@ -114,7 +116,7 @@ export async function reconcileFiles(pass, live) {
   const ensureFolderChain = folderChains();
   for (let at = 0; at < toRead.length; at += READ_BATCH) {
     const batch = toRead.slice(at, at + READ_BATCH);
-    const texts = await Promise.all(batch.map(([, entry]) => readFileText(disk, entry.path)));
+    const texts = await Promise.all(batch.map(([, entry]) => readFilePieces(disk, entry.path)));
     // Hashed a slice at a time before the transaction, so that a long file blocks the page no longer
     // than its one change of the document; the notes that take the texts keep their hashes.
     const hashes = [];
@@ -128,7 +130,7 @@ export async function reconcileFiles(pass, live) {
     for (const [i, holder] of holders.entries()) {
       if (holder === null) continue;
       let alone = true;
-      if (holder.rest) ({ alone } = await insertInParts(holder.id, holder.rest));
+      if (holder.rest) ({ alone } = await insertInParts(holder.id, holder.rest, texts[i]));
       if (pass.incoming.delete(holder.id) || holder.rest) markIncoming([holder.id], false);
       // The hash is the file's only when no other change came between the parts.
       if (alone) rememberNoteTextHash(holder.id, hashes[i]);

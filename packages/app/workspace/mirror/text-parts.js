@@ -13,15 +13,55 @@ import { SLICE_UNITS, nextTask } from './slices.js';
 // Code units of text one transaction puts in: tens of milliseconds to encode, store and send.
 export const TEXT_PART_UNITS = 8 * SLICE_UNITS;
 
+/**
+ * The text of `pieces` in parts of at most `units` code units: a longer piece is cut, never
+ * between the two halves of a pair, and shorter ones go together.
+ */
+export function* partsOf(pieces, units = TEXT_PART_UNITS) {
+  let group = [];
+  let size = 0;
+  for (const piece of pieces) {
+    for (let start = 0; start < piece.length; ) {
+      const end = pairSafeEnd(piece, start, units);
+      const chunk = start === 0 && end === piece.length ? piece : piece.slice(start, end);
+      if (size + chunk.length > units && group.length > 0) {
+        yield group.join('');
+        group = [];
+        size = 0;
+      }
+      group.push(chunk);
+      size += chunk.length;
+      start = end;
+    }
+  }
+  if (group.length > 0) yield group.join('');
+}
+
+/** { head: the first part of `pieces` ('' for none), rest: the other parts, or null for none }. */
+export function headAndRest(pieces, units = TEXT_PART_UNITS) {
+  const parts = partsOf(pieces, units);
+  const head = parts.next();
+  const next = parts.next();
+  if (next.done) return { head: head.done ? '' : head.value, rest: null };
+  return {
+    head: head.value,
+    rest: (function* rest() {
+      yield next.value;
+      yield* parts;
+    })(),
+  };
+}
+
 // The origin of the parts' transactions: a change of the text from any other is someone else's.
 const PARTS_ORIGIN = { mirrorTextParts: true };
 
 /**
- * Puts `text` from `from` on into the note's text at `at`, a part a transaction. The place follows
- * the text put in so far, whatever else changes meanwhile; it stops when the note's text is gone.
- * Resolves { whole: all of it went in, alone: nothing else changed the text meanwhile }.
+ * Puts the `parts` into the note's text at `at`, one a transaction. The place follows the text put
+ * in so far, whatever else changes meanwhile; it stops when the note's text is gone. The note's
+ * facts are held meanwhile, then read from `pieces` (its whole text once all is in) when nothing
+ * else changed the text. Resolves { whole: all went in, alone: nothing else changed it }.
  */
-export async function insertInParts(id, { at, text, from }, units = TEXT_PART_UNITS) {
+export async function insertInParts(id, { at, parts }, pieces) {
   let ytext = getNoteText(id);
   if (!ytext) return { whole: false, alone: false };
   const observed = ytext;
@@ -31,27 +71,27 @@ export async function insertInParts(id, { at, text, from }, units = TEXT_PART_UN
   };
   observed.observe(watch);
   holdNoteFacts(id);
+  let done = false;
   try {
     let place = Y.createRelativePositionFromTypeIndex(ytext, at, -1);
-    for (let start = from; start < text.length; ) {
+    for (const part of parts) {
       await nextTask();
       ytext = getNoteText(id);
       const found = ytext && Y.createAbsolutePositionFromRelativePosition(place, workspaceDoc);
       if (!found || found.type !== ytext) return { whole: false, alone: false };
       const { index } = found;
-      const end = pairSafeEnd(text, start, units);
       // The note's time set after each part keeps the parts apart in the document's store: joined,
       // each next change would copy all the text before it to encode itself.
       workspaceDoc.transact(() => {
-        ytext.insert(index, text.slice(start, end));
+        ytext.insert(index, part);
         touchNote(id);
       }, PARTS_ORIGIN);
-      place = Y.createRelativePositionFromTypeIndex(ytext, index + end - start, -1);
-      start = end;
+      place = Y.createRelativePositionFromTypeIndex(ytext, index + part.length, -1);
     }
+    done = true;
     return { whole: true, alone };
   } finally {
     observed.unobserve(watch);
-    releaseNoteFacts(id);
+    releaseNoteFacts(id, done && alone ? pieces : undefined);
   }
 }
