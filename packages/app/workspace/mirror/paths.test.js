@@ -107,5 +107,12 @@ describe('long texts a slice at a time', () => {
     for (const piece of pieces.slice(0, -1)) expect(piece.charCodeAt(piece.length - 1)).not.toSatisfy((c) => c >= 0xd800 && c <= 0xdbff);
     expect(await contentHashInSlices(text)).toBe(contentHash(text));
     expect(await contentHashInSlices(pieces)).toBe(contentHash(normalizeLineEnds(text)));
+    // The same text handed over in pieces cut anywhere.
+    for (const size of [777, cut - 1, cut + 1]) {
+      const given = Array.from({ length: Math.ceil(text.length / size) }, (_, i) => text.slice(i * size, (i + 1) * size));
+      const again = await normalizeLineEndsInPieces(given);
+      expect(again.join('')).toBe(normalizeLineEnds(text));
+      for (const piece of again.slice(0, -1)) expect(piece.charCodeAt(piece.length - 1)).not.toSatisfy((c) => c >= 0xd800 && c <= 0xdbff);
+    }
   });
 });

@@ -11,26 +11,39 @@ export function noteText(id) {
 }
 
 /**
- * `normalizeLineEnds`, a slice at a time between the page's other tasks: the text's pieces in
- * order, never cut inside a "\r\n" or a pair; the text itself as its one piece when no line end
- * changed. The pieces are not joined: a join copies the whole text in one go.
+ * `normalizeLineEnds` of a text or of the text of its pieces in order, a slice at a time between
+ * the page's other tasks: the text's pieces in order, never cut inside a "\r\n" or a pair; a text
+ * as its one piece when no line end changed. The pieces are not joined: a join copies the whole
+ * text in one go.
  */
 export async function normalizeLineEndsInPieces(text) {
-  if (text.length <= SLICE_UNITS) return [normalizeLineEnds(text)];
+  const sources = typeof text === 'string' ? [text] : text;
+  if (sources.length === 1 && sources[0].length <= SLICE_UNITS) return [normalizeLineEnds(sources[0])];
   const pieces = [];
-  let changed = false;
-  for (let start = 0; start < text.length; ) {
-    if (start > 0) await nextTask();
-    let end = Math.min(start + SLICE_UNITS, text.length);
-    const last = text.charCodeAt(end - 1);
-    if ((last === 13 && text.charCodeAt(end) === 10) || isHigh(last)) end += 1;
-    const slice = text.slice(start, end);
-    const piece = normalizeLineEnds(slice);
-    changed ||= piece !== slice;
-    pieces.push(piece);
-    start = end;
+  let changed = sources.length > 1;
+  // A "\r" or the first half of a pair that ended a slice, put before the next.
+  let held = '';
+  let sinceTurn = 0;
+  for (const source of sources) {
+    for (let start = 0; start < source.length; ) {
+      if (sinceTurn >= SLICE_UNITS) {
+        await nextTask();
+        sinceTurn = 0;
+      }
+      const end = Math.min(start + SLICE_UNITS - sinceTurn, source.length);
+      sinceTurn += end - start;
+      let slice = held + (start === 0 && end === source.length ? source : source.slice(start, end));
+      const last = slice.charCodeAt(slice.length - 1);
+      held = last === 13 || isHigh(last) ? slice.slice(-1) : '';
+      if (held !== '') slice = slice.slice(0, -1);
+      const piece = normalizeLineEnds(slice);
+      changed ||= piece !== slice || held !== '';
+      if (piece !== '') pieces.push(piece);
+      start = end;
+    }
   }
-  return changed ? pieces : [text];
+  if (held !== '') pieces.push(normalizeLineEnds(held));
+  return changed || pieces.length !== 1 ? pieces : [text];
 }
 
 /** The pieces' text in one string. */
@@ -44,7 +57,8 @@ export async function readFilePieces(disk, path) {
   } catch {
     return null;
   }
-  return typeof text === 'string' ? normalizeLineEndsInPieces(text) : null;
+  const pieces = Array.isArray(text) && text.every((piece) => typeof piece === 'string');
+  return typeof text === 'string' || pieces ? normalizeLineEndsInPieces(text) : null;
 }
 
 /** The file's text with its line ends made "\n"; null when it cannot be read as text. */
