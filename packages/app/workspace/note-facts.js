@@ -11,7 +11,7 @@
 import { contentsMap, workspaceDoc } from './doc.js';
 import { getNoteContent, getNoteText } from './notes.js';
 import { observeNoteChanges } from './note-changes.js';
-import { plainExcerpt } from './excerpt.js';
+import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 import { factsScan } from './facts-scan.js';
 import { runInSlices } from './idle-slices.js';
 import { extractTags } from './tags.js';
@@ -19,6 +19,8 @@ import { extractWikiLinks } from './wikilinks.js';
 
 // Texts up to this many code units are read at once (a few tens of milliseconds at most).
 export const SLICED_FACTS_UNITS = 1 << 20;
+// Code units of a text's head that tell its excerpt but for a head of code or markup.
+const EXCERPT_HEAD_UNITS = (1 << 22) + 1;
 
 const NO_FACTS = factsOf([], []);
 
@@ -115,6 +117,18 @@ export function holdNoteFacts(id) {
   held.add(id);
 }
 
+// The first pieces, joined, up to `units` code units or more; all of them when shorter.
+function headOf(pieces, units) {
+  const head = [];
+  let length = 0;
+  for (const piece of pieces) {
+    if (length >= units) break;
+    head.push(piece);
+    length += piece.length;
+  }
+  return head.join('');
+}
+
 /**
  * Ends `holdNoteFacts`: the facts of the text are read (from `pieces`, when given: the note's
  * current text in pieces), and the listeners told when they are in.
@@ -122,7 +136,12 @@ export function holdNoteFacts(id) {
 export function releaseNoteFacts(id, pieces) {
   held.delete(id);
   excerpts.delete(id);
-  if (cache.has(id) || !contentsMap.has(id)) return;
+  if (!contentsMap.has(id)) return;
+  if (pieces) {
+    const excerpt = plainExcerptOfHead(headOf(pieces, EXCERPT_HEAD_UNITS));
+    if (excerpt !== null) excerpts.set(id, excerpt);
+  }
+  if (cache.has(id)) return;
   if (pieces && isLong(id) && !scans.has(id)) scanInSlices(id, pieces);
   else noteFacts(id);
   if (!scans.has(id)) listeners.forEach((listener) => listener(id));
