@@ -10,8 +10,8 @@ import { getNoteText, touchNote } from '../notes.js';
 import { pairSafeEnd } from '../text-boundary.js';
 import { SLICE_UNITS, nextTask } from './slices.js';
 
-// Code units of text one transaction puts in: tens of milliseconds to encode, store and send.
-export const TEXT_PART_UNITS = 8 * SLICE_UNITS;
+// Code units of text one transaction puts in: some milliseconds to encode, store and send.
+export const TEXT_PART_UNITS = 2 * SLICE_UNITS;
 
 /**
  * The text of `pieces` in parts of at most `units` code units: a longer piece is cut, never
