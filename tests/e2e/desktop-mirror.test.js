@@ -108,7 +108,7 @@ describe('Markdown mirror in the desktop program', { skip: missing ?? false, con
       });
     });
 
-    test('a file of several MiB becomes its note whole, its text read in parts, and is left as it was', { timeout: TEST_TIMEOUT_MS }, async () => {
+    test('a file of several MiB becomes its note whole, its text read in parts (joined or as pieces), and is left as it was', { timeout: TEST_TIMEOUT_MS }, async () => {
       await withMirrorProgram(async ({ app, root }) => {
         await seededFolder(root);
         // Characters of one to four bytes and escaped ones (quotes, backslashes, controls), so that
@@ -122,6 +122,13 @@ describe('Markdown mirror in the desktop program', { skip: missing ?? false, con
         assert.equal(read.ok, true, read.error);
         assert.equal(read.value.length, text.length);
         assert.ok(read.value === text, 'the text read through the bridge is the file\'s');
+        // Asked for in pieces, as the mirror reads it: the pieces in order are the file's text.
+        const pieces = await app.executeAsync(`const [done] = arguments;
+          window.__ORVANNE_BRIDGE__.invoke('plugin:fs|read_text_file', { path: 'OrvanneNotes/Gros fichier.md', options: { baseDir: 'Document' } }, { pieces: true })
+            .then((value) => done({ many: Array.isArray(value) && value.length > 1, text: [].concat(value).join('') }), (error) => done({ error: String(error) }));`);
+        assert.equal(pieces.error, undefined);
+        assert.ok(pieces.many, 'a long text comes in pieces');
+        assert.ok(pieces.text === text, 'the pieces in order are the file\'s text');
         await passCompleted(app);
         assert.ok(readFileSync(file, 'utf8') === text, 'the file is not written again');
       });

@@ -4,7 +4,14 @@
 const FENCED_RE = /```[\s\S]*?(?:```|$)/g;
 const INLINE_CODE_RE = /`[^`\n]+`/g;
 
+export const FENCE = '```';
+
+/** The text with every inline code span replaced by one blank; a span never runs past a line. */
+export function stripInlineCode(text) {
+  return text.replace(INLINE_CODE_RE, ' ');
+}
+
 /** The text with every fenced span, then every inline code span, replaced by one blank. */
 export function stripCode(text) {
-  return String(text ?? '').replace(FENCED_RE, ' ').replace(INLINE_CODE_RE, ' ');
+  return stripInlineCode(String(text ?? '').replace(FENCED_RE, ' '));
 }

@@ -1,6 +1,6 @@
 /** One-line plain-text excerpts of a note's Markdown for lists, previews and backlinks. */
 import { stripCode } from './code-spans.js';
-import { stripFrontMatter } from './frontmatter.js';
+import { frontMatterLength, stripFrontMatter } from './frontmatter.js';
 import { HEADING_RE } from './outline.js';
 import { boundaryAtOrAfter, boundaryAtOrBefore } from './text-boundary.js';
 import { WIKILINK_RE } from './wikilinks.js';
@@ -20,9 +20,8 @@ const collapse = (s) => s.replace(WHITESPACE_RUN_RE, ' ').trim();
 // excerpt needs: a head of this many UTF-16 units first.
 const HEAD_UNITS = 1 << 16;
 
-/** The note's body as one line of plain text, cut to `max` UTF-16 units plus "…". */
-export function plainExcerpt(text, max = EXCERPT_LENGTH) {
-  const body = stripFrontMatter(text);
+// The excerpt as a head of the body shorter than the body gives it; null when it takes the body.
+function excerptOfHeads(body, max) {
   for (let head = Math.max(HEAD_UNITS, 4 * max); head < body.length; head *= 4) {
     const plain = plainText(body.slice(0, head));
     // Well past the excerpt: only a construct cut at the head's end, far behind, reads otherwise
@@ -30,7 +29,23 @@ export function plainExcerpt(text, max = EXCERPT_LENGTH) {
     // little and is made longer.
     if (plain.length > 2 * max + ELLIPSIS.length) return cut(plain, max);
   }
-  return cut(plainText(body), max);
+  return null;
+}
+
+/** The note's body as one line of plain text, cut to `max` UTF-16 units plus "…". */
+export function plainExcerpt(text, max = EXCERPT_LENGTH) {
+  const body = stripFrontMatter(text);
+  return excerptOfHeads(body, max) ?? cut(plainText(body), max);
+}
+
+/**
+ * `plainExcerpt` of a text that starts with `head`, when the head alone tells it (it holds the
+ * front matter whole and enough plain text); null otherwise.
+ */
+export function plainExcerptOfHead(head, max = EXCERPT_LENGTH) {
+  const matter = frontMatterLength(head);
+  if (head.startsWith('---') && (matter === 0 || matter >= head.length)) return null;
+  return excerptOfHeads(head.slice(matter), max);
 }
 
 function cut(plain, max) {

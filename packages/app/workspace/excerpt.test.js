@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { matchSnippet, plainExcerpt } from './excerpt.js';
+import { matchSnippet, plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 
 describe('plainExcerpt', () => {
   it.each([
@@ -76,5 +76,27 @@ describe('matchSnippet', () => {
     ['a ZWJ sequence at the start', `👨‍👩‍👧${'a'.repeat(3)}[[P]]`, 5, `…aaa[[P]]`],
   ])('never cuts an emoji in two %s', (_, text, radius, expected) => {
     expect(matchSnippet(text, '[[P', radius)).toBe(expected);
+  });
+});
+
+describe('plainExcerptOfHead', () => {
+  const body = 'Un **texte** ordinaire, [un lien](x) et [[Note]] ; '.repeat(10_000);
+  it.each([
+    ['plain text', body],
+    ['front matter', `---\ntitre: x\n---\n${body}`],
+    ['code first', `\`\`\`\n${'code '.repeat(20_000)}\n\`\`\`\n${body}`],
+    ['front matter cut by the head', `---\ntitre: x\n${'y: z\n'.repeat(20_000)}---\n${body}`],
+    ['markup only', `${'*'.repeat(100_000)}${body}`],
+  ])('gives what plainExcerpt gives of the whole text, or nothing, with %s', (_case, text) => {
+    const whole = plainExcerpt(text);
+    let told = 0;
+    for (const units of [3, 1000, 70_000, 300_000]) {
+      const excerpt = plainExcerptOfHead(text.slice(0, units));
+      if (excerpt !== null) {
+        told += 1;
+        expect({ units, excerpt }).toEqual({ units, excerpt: whole });
+      }
+    }
+    expect(told).toBeGreaterThan(0);
   });
 });

@@ -3,6 +3,7 @@ import * as Y from 'yjs';
 import { contentsMap, notesMap, transact } from './doc.js';
 import { newId } from './ids.js';
 import { readNote } from './records.js';
+import { pairSafeEnd } from './text-boundary.js';
 import { smallestEdit } from './text-edit.js';
 
 export const DEFAULT_NOTE_TITLE = 'Nouvelle note';
@@ -84,19 +85,25 @@ export function getNoteContent(id) {
 
 /**
  * Replaces the note's text as the smallest edit (common prefix and suffix kept), so that
- * concurrent edits elsewhere in the text survive; then bumps `updatedAt`.
+ * concurrent edits elsewhere in the text survive; then bumps `updatedAt`. With `headUnits`, only
+ * the head of the inserted text goes in, as `pairSafeEnd` cuts it: returns the rest to put in,
+ * { at: its place in the note's text, text, from: where it starts in `text` }, or null.
  */
-export function setNoteContent(id, next) {
+export function setNoteContent(id, next, headUnits = Infinity) {
   const text = getNoteText(id);
-  if (!text) return;
+  if (!text) return null;
   const edit = smallestEdit(text.toString(), String(next));
+  let rest = null;
   transact(() => {
     if (edit) {
       if (edit.remove > 0) text.delete(edit.index, edit.remove);
-      if (edit.insert) text.insert(edit.index, edit.insert);
+      const head = pairSafeEnd(edit.insert, 0, headUnits);
+      if (head > 0) text.insert(edit.index, head < edit.insert.length ? edit.insert.slice(0, head) : edit.insert);
+      if (head < edit.insert.length) rest = { at: edit.index + head, text: edit.insert, from: head };
     }
   });
   touchNote(id);
+  return rest;
 }
 
 const titleKey = (s) => String(s).trim().toLowerCase();

@@ -9,7 +9,7 @@ import MiniSearch from 'minisearch';
 import { runInSlices } from './idle-slices.js';
 import { getNoteContent, getNoteText } from './notes.js';
 import { observeNoteChanges } from './note-changes.js';
-import { noteExcerpt, noteFacts } from './note-facts.js';
+import { noteExcerpt, noteFacts, observeNoteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
@@ -60,6 +60,8 @@ function watchChanges() {
       if (keys === null || keys.has('title')) markStale(id);
     },
   });
+  // A long text's tags come after its change.
+  observeNoteFacts(markStale);
 }
 
 const textLength = (id) => getNoteText(id)?.length ?? 0;

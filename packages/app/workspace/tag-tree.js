@@ -1,7 +1,7 @@
 /** The tree of hierarchical tags ("projet/a") over the notes that are not archived. */
 import { runInSlices } from './idle-slices.js';
 import { observeNoteChanges } from './note-changes.js';
-import { noteFacts } from './note-facts.js';
+import { noteFacts, observeNoteFacts } from './note-facts.js';
 import { scanNote, scanNotes } from './note-scan.js';
 import { WaitingIds } from './waiting-ids.js';
 
@@ -78,6 +78,12 @@ function createTagTreeIndex() {
     onRecord: (id, keys) => {
       if (keys === null || keys.has('archived')) stale.add(id);
     },
+  });
+  // A long text's tags come after its change: the listeners bring the tree up to date again.
+  observeNoteFacts((id) => {
+    stale.add(id);
+    notices += 1;
+    listeners.forEach((listener) => listener());
   });
 
   // True when the note's tags changed.

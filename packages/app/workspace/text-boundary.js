@@ -31,3 +31,13 @@ export function boundaryAtOrAfter(text, index) {
   const around = straddling(text, index);
   return around ? around[1] : index;
 }
+
+/**
+ * The end of the piece of `text` that starts at `start` and holds at most `units` code units
+ * (one more when a pair would be halved at the start), never between the two halves of a pair.
+ */
+export function pairSafeEnd(text, start, units) {
+  let end = Math.min(start + units, text.length);
+  if (end < text.length && isHigh(text.charCodeAt(end - 1)) && isLow(text.charCodeAt(end))) end += end - 1 > start ? -1 : 1;
+  return end;
+}

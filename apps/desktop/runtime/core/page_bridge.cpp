@@ -65,14 +65,15 @@ constexpr std::string_view kTemplate = R"js((() => {
     }
     if (entry.wake) entry.wake();
   }
-  // The answer of a whole part-wise string: its decoded shares and the tail left.
-  function stringAnswer(entry) {
+  // The answer of a whole part-wise string: its decoded shares and the tail left, joined, or as
+  // they are with `pieces` (a join copies the whole string in one task).
+  function stringAnswer(entry, pieces) {
     if (entry.failed !== null) throw entry.failed;
     if (!entry.rest.endsWith(STRING_TAIL)) throw 'Réponse illisible';
     entry.text.push(JSON.parse('"' + entry.rest.slice(0, -STRING_TAIL.length) + '"'));
-    return { ok: true, value: entry.text.join('') };
+    return { ok: true, value: pieces ? entry.text : entry.text.join('') };
   }
-  function whole(reply) {
+  function whole(reply, pieces) {
     if (!reply.startsWith('{"parts":')) return Promise.resolve(reply).then(JSON.parse);
     const { parts: count, id } = JSON.parse(reply);
     return new Promise((resolve, reject) => {
@@ -84,7 +85,7 @@ constexpr std::string_view kTemplate = R"js((() => {
         }
         parts.delete(id);
         try {
-          resolve(entry.text === null ? JSON.parse(entry.raw.join('')) : stringAnswer(entry));
+          resolve(entry.text === null ? JSON.parse(entry.raw.join('')) : stringAnswer(entry, pieces));
         } catch (err) {
           reject(err);
         }
@@ -93,7 +94,8 @@ constexpr std::string_view kTemplate = R"js((() => {
     });
   }
 
-  function invoke(cmd, args = {}) {
+  function invoke(cmd, args = {}, options = {}) {
+    const pieces = Boolean(options && options.pieces);
     let message;
     try {
       message = JSON.stringify({ token, cmd: String(cmd), args: args == null ? {} : args });
@@ -101,7 +103,7 @@ constexpr std::string_view kTemplate = R"js((() => {
       return Promise.reject(text(err));
     }
     return handler.postMessage(message).then(
-      (reply) => whole(reply).then((answer) => {
+      (reply) => whole(reply, pieces).then((answer) => {
         if (answer.ok) return answer.value;
         throw answer.error;
       }),

@@ -5,9 +5,11 @@
  * The contract that the desktop program injects, and that the test bridge plays, at
  * `window.__ORVANNE_BRIDGE__` before any page script runs (top frame of the program's own pages only):
  *
- *   invoke(cmd, args) -> Promise
+ *   invoke(cmd, args, { pieces }) -> Promise
  *     Calls a native command by name with one JSON object of arguments (camelCase keys).
- *     Resolves with the answer decoded from JSON; rejects with a plain string:
+ *     Resolves with the answer decoded from JSON; with `pieces`, a long string answer (sent in
+ *     parts) may come as the array of its pieces in order instead of one string. Rejects with a
+ *     plain string:
  *       "Command <cmd> not found"           unknown command
  *       "Command <cmd> not allowed by ACL"  framework command the access tables refuse
  *       "forbidden path: <path>"            file-system path outside the granted folder
@@ -37,10 +39,13 @@ function bridge() {
   return b;
 }
 
-/** Calls a native command; the promise rejects with the command's error text. */
-export function invoke(cmd, args = {}) {
+/**
+ * Calls a native command; the promise rejects with the command's error text. With `pieces`, a long
+ * string answer may come as an array of strings (see above).
+ */
+export function invoke(cmd, args = {}, { pieces = false } = {}) {
   try {
-    return bridge().invoke(cmd, args);
+    return bridge().invoke(cmd, args, { pieces });
   } catch (err) {
     return Promise.reject(String(err?.message ?? err));
   }

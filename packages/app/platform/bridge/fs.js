@@ -23,8 +23,12 @@ export function stat(path) {
   return invoke('plugin:fs|stat', { path, options: opts() });
 }
 
-export function readTextFile(path) {
-  return invoke('plugin:fs|read_text_file', { path, options: opts() });
+/**
+ * The file's text. With `pieces`, a long text may come as the array of its pieces in order (not
+ * joined in one long copy).
+ */
+export function readTextFile(path, { pieces = false } = {}) {
+  return invoke('plugin:fs|read_text_file', { path, options: opts() }, { pieces });
 }
 
 /** Creates or replaces a file with the text encoded as UTF-8. */

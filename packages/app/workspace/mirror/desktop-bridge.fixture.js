@@ -106,6 +106,14 @@ export class FullDiskFs extends LinkingFs {
 }
 
 // A listing entry with the size and time that the program adds when asked, links left as they are.
+// As the program sends a long answer in parts: a string over this many code units comes in pieces
+// of this length, when asked for so, cut wherever they fall (inside a "\r\n" or a pair too).
+const PIECE_UNITS = 100;
+const inPieces = (answer) =>
+  typeof answer === 'string' && answer.length > PIECE_UNITS
+    ? Array.from({ length: Math.ceil(answer.length / PIECE_UNITS) }, (_, i) => answer.slice(i * PIECE_UNITS, (i + 1) * PIECE_UNITS))
+    : answer;
+
 const withMetadata = (fs, dir) => (entry) => {
   if (entry.isSymlink) return entry;
   const { size, mtime } = fs.stat(`${dir}/${entry.name}`);
@@ -170,10 +178,13 @@ export function installDesktopBridge({ fs = new LinkingFs(), listingMetadata = t
   }
 
   window[BRIDGE_GLOBAL] = {
-    invoke(cmd, args = {}) {
+    invoke(cmd, args = {}, options = {}) {
       const json = JSON.parse(JSON.stringify(args));
       state.calls.push({ cmd, args: json });
-      return dispatch(cmd, json).catch((err) => Promise.reject(typeof err === 'string' ? err : String(err?.message ?? err)));
+      return dispatch(cmd, json).then(
+        (answer) => (options?.pieces ? inPieces(answer) : answer),
+        (err) => Promise.reject(typeof err === 'string' ? err : String(err?.message ?? err)),
+      );
     },
     callback(fn) {
       const id = nextCallback++;

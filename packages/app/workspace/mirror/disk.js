@@ -49,7 +49,8 @@ function makeDisk(fs) {
         return { m: 0, s: -1 };
       }
     },
-    readText: (path) => fs.readTextFile(checked(path)),
+    /** The file's text, a long one maybe as the array of its pieces. */
+    readText: (path) => fs.readTextFile(checked(path), { pieces: true }),
     writeText: (path, text) => fs.writeTextFile(checked(path), text),
     exists: (path) => fs.exists(checked(path)),
     writeBytes: (path, bytes) => fs.writeFile(checked(path), bytes),

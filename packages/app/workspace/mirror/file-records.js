@@ -1,8 +1,9 @@
 /** What the mirror last wrote or read, kept in local storage so that a change on disk can be told from one in the app. */
-import { readJson, writeJson } from '../../platform/local-store.js';
+import { readJson, writeJson, writeText } from '../../platform/local-store.js';
 
 export const MIRROR_FILES_KEY = 'orvanne.mirror.synced';
 export const MIRROR_DIRS_KEY = 'orvanne.mirror.syncedDirs';
+export const MIRROR_INCOMING_KEY = 'orvanne.mirror.incoming';
 
 /** A map that counts its changes, so that what was worked out from it can tell whether it still holds. */
 class CountedMap extends Map {
@@ -55,6 +56,26 @@ export function saveMirrorRecords() {
   if (writeJson(MIRROR_FILES_KEY, Object.fromEntries(mirrorFileRecords))) {
     writeJson(MIRROR_DIRS_KEY, Object.fromEntries(mirrorDirRecords));
   }
+}
+
+/**
+ * The ids of the notes whose file's text is still coming in by parts, kept at once: after a crash
+ * such a note holds a cut-off copy of its file, which the next pass replaces and never writes.
+ */
+export function incomingNotes() {
+  const value = readJson(MIRROR_INCOMING_KEY);
+  return new Set(Array.isArray(value) ? value.filter((id) => typeof id === 'string') : []);
+}
+
+/** Adds or removes notes whose text is coming in. */
+export function markIncoming(ids, incoming = true) {
+  const kept = incomingNotes();
+  for (const id of ids) {
+    if (incoming) kept.add(id);
+    else kept.delete(id);
+  }
+  if (kept.size > 0) writeJson(MIRROR_INCOMING_KEY, [...kept]);
+  else writeText(MIRROR_INCOMING_KEY, null);
 }
 
 /** Drops the directory records at or below `dirKey` and the file records below it. */

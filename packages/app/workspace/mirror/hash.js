@@ -15,12 +15,19 @@ export function contentHash(text) {
   return hashText(hashRange(SEED, text, 0, text.length), text.length);
 }
 
-/** `contentHash`, a slice at a time between the page's other tasks: a long text blocks nothing. */
+/**
+ * `contentHash` of a text or of the text of its pieces in order, a slice at a time between the
+ * page's other tasks: a long text blocks nothing.
+ */
 export async function contentHashInSlices(text) {
   let h = SEED;
-  for (let start = 0; start < text.length; start += SLICE_UNITS) {
-    if (start > 0) await nextTask();
-    h = hashRange(h, text, start, Math.min(start + SLICE_UNITS, text.length));
+  let length = 0;
+  for (const piece of typeof text === 'string' ? [text] : text) {
+    for (let start = 0; start < piece.length; start += SLICE_UNITS) {
+      if (length > 0) await nextTask();
+      h = hashRange(h, piece, start, Math.min(start + SLICE_UNITS, piece.length));
+      length += Math.min(SLICE_UNITS, piece.length - start);
+    }
   }
-  return hashText(h, text.length);
+  return hashText(h, length);
 }

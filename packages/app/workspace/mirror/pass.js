@@ -5,7 +5,7 @@ import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT } from './paths.js';
 import { archiveVanished, reconcileFiles } from './reconcile-files.js';
 import { reconcileDirectories } from './reconcile-dirs.js';
-import { mirrorFileRecords, saveMirrorRecords } from './file-records.js';
+import { incomingNotes, mirrorFileRecords, saveMirrorRecords } from './file-records.js';
 import { removeStaleFiles } from './remove-files.js';
 import { scanMirror } from './scan.js';
 import { writeImages } from './write-images.js';
@@ -58,7 +58,7 @@ export async function runMirrorPass() {
   const scan = await scanMirror(disk, { withFiles: true, levels });
   const chosen = chooseFiles(scan);
   const live = liveNoteFiles(undefined, { seen: chosen });
-  const pass = { disk, scan, chosen, unread: new Set() };
+  const pass = { disk, scan, chosen, unread: new Set(), incoming: incomingNotes() };
   await reconcileFiles(pass, live);
   archiveVanished(pass, live);
   const liveFiles = await writeNotes(pass);

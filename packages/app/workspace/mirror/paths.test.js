@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { contentHash, contentHashInSlices } from './hash.js';
 import { SLICE_UNITS } from './slices.js';
-import { normalizeLineEndsInSlices } from './texts.js';
+import { normalizeLineEndsInPieces } from './texts.js';
 import { normalizeLineEnds } from '../line-ends.js';
 import { findHeadUp, isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
 
@@ -100,8 +100,19 @@ describe('long texts a slice at a time', () => {
     ['"\\r\\n" across the cut', `${'x'.repeat(cut - 1)}\r\n${'y'.repeat(cut)}`],
     ['a lone "\\r" at the cut', `${'x'.repeat(cut - 1)}\r${'y'.repeat(10)}`],
     ['"\\r" just after the cut', `${'x'.repeat(cut)}\r\n\r${'é😀'.repeat(cut)}`],
-  ])('%s: hash and line ends as in one go', async (_, text) => {
-    expect(await normalizeLineEndsInSlices(text)).toBe(normalizeLineEnds(text));
+    ['a pair across the cut', `${'x'.repeat(cut - 1)}😀\r\n${'y'.repeat(cut)}`],
+  ])('%s: hash and line ends as in one go, no piece ending inside a pair', async (_, text) => {
+    const pieces = await normalizeLineEndsInPieces(text);
+    expect(pieces.join('')).toBe(normalizeLineEnds(text));
+    for (const piece of pieces.slice(0, -1)) expect(piece.charCodeAt(piece.length - 1)).not.toSatisfy((c) => c >= 0xd800 && c <= 0xdbff);
     expect(await contentHashInSlices(text)).toBe(contentHash(text));
+    expect(await contentHashInSlices(pieces)).toBe(contentHash(normalizeLineEnds(text)));
+    // The same text handed over in pieces cut anywhere.
+    for (const size of [777, cut - 1, cut + 1]) {
+      const given = Array.from({ length: Math.ceil(text.length / size) }, (_, i) => text.slice(i * size, (i + 1) * size));
+      const again = await normalizeLineEndsInPieces(given);
+      expect(again.join('')).toBe(normalizeLineEnds(text));
+      for (const piece of again.slice(0, -1)) expect(piece.charCodeAt(piece.length - 1)).not.toSatisfy((c) => c >= 0xd800 && c <= 0xdbff);
+    }
   });
 });

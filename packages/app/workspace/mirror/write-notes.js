@@ -33,14 +33,14 @@ async function settleFailedWrite(disk, key, target, text, record, noteId) {
 
 /**
  * Writes each live note whose hash differs from its record, to the file the scan found under its
- * key (whatever its case or Unicode form) or else to its own path. Never writes over a file that
- * could not be read, below a directory that could not be listed, or through a link, nor over one
- * that changed since the scan (the next pass reads it first). A write that fails leaves the record
- * as it was, so the next pass tries again.
+ * key (whatever its case or Unicode form) or else to its own path. Never writes a note that holds a
+ * cut-off copy of its file, nor over a file that could not be read, below a directory that could
+ * not be listed, or through a link, nor over one that changed since the scan (the next pass reads
+ * it first). A write that fails leaves the record as it was, so the next pass tries again.
  * Returns the live notes' files by key.
  */
 export async function writeNotes(pass) {
-  const { disk, scan, chosen, unread } = pass;
+  const { disk, scan, chosen, unread, incoming } = pass;
   const live = liveNoteFiles(undefined, { seen: chosen });
   const made = new Set();
   for (const [key, { note, path }] of live) {
@@ -50,8 +50,8 @@ export async function writeNotes(pass) {
       if (record.n === undefined) mirrorFileRecords.set(key, { ...record, n: note.id });
       continue;
     }
+    if (unread.has(key) || incoming.has(note.id) || isBelowUnlisted(scan, key) || isThroughOther(scan, key)) continue;
     const text = noteText(note.id);
-    if (unread.has(key) || isBelowUnlisted(scan, key) || isThroughOther(scan, key)) continue;
     const target = chosen.get(key)?.path ?? onDiskPath(scan, path);
     const dir = parentDir(target);
     if (!made.has(dir)) {
