@@ -150,7 +150,7 @@ export function useGraphSimulation() {
         shownNodes: shown,
         linksStale: true,
       };
-      enterCircles(nodesRef.current, nodes, enteredRef.current);
+      enterCircles(nodes, enteredRef.current);
       draw();
     },
     [draw],
