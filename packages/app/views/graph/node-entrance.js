@@ -2,22 +2,25 @@
  * The entrance of a graph node: its circle grows from nothing about its centre (the `graph-pop`
  * keyframes of the stylesheet: radius and stroke from 0, as a scale from 0 would draw them).
  *
- * One animation per circle, of its own radius and stroke: an animation of a value that the circles
- * inherit, run once on the group holding them all, restyled every element of the drawing (groups
- * and labels too) on every frame of the entrance, while one per circle restyles the circles alone.
- * Each animation copies one prepared effect, so the keyframes are read and parsed once, not once
- * per circle.
+ * The stylesheet draws each circle's radius and stroke times `--graph-pop` (1 when unset), and the
+ * entrance animates that number from 0. When a drawing's circles all appear at once, the number is
+ * animated once on the group holding them rather than once per circle: thousands of animations
+ * cost more to start and to style than the drawing itself. Circles coming later get their own.
+ * Where the number cannot be animated smoothly (no registered custom properties), each circle's
+ * radius and stroke are animated themselves.
  *
  * Run through the Web Animations interface rather than a CSS animation: a CSS animation sends an
  * animationstart and an animationend event per element, and with React listening for them at its
  * root, thousands of nodes appearing at once meant thousands of events dispatched through the
- * page in the first frames. Script animations send none.
+ * page in the first frames. Script animations send none. Each one copies a prepared effect, so
+ * the keyframes are read and parsed once, not once per circle.
  */
 
-const POP_KEYFRAMES = [{ offset: 0, r: '0px', strokeWidth: '0px' }];
+const POP_KEYFRAMES = [{ offset: 0, '--graph-pop': '0' }];
+const SHAPE_KEYFRAMES = [{ offset: 0, r: '0px', strokeWidth: '0px' }];
 const POP_TIMING = { duration: 500, easing: 'cubic-bezier(.34, 1.56, .64, 1)', fill: 'backwards' };
 
-/** Per document, the effect that entrances copy, or null where effects cannot be made. */
+/** Per document, the effect that entrances copy and whether it animates `--graph-pop`. */
 const templates = new WeakMap();
 
 function templateFor(document) {
@@ -25,8 +28,9 @@ function templateFor(document) {
   const view = document.defaultView;
   let template = null;
   if (typeof view?.KeyframeEffect === 'function' && typeof view.Animation === 'function' && document.timeline) {
+    const popped = typeof view.CSS?.registerProperty === 'function';
     try {
-      template = new view.KeyframeEffect(null, POP_KEYFRAMES, POP_TIMING);
+      template = { effect: new view.KeyframeEffect(null, popped ? POP_KEYFRAMES : SHAPE_KEYFRAMES, POP_TIMING), popped };
     } catch {
       template = null;
     }
@@ -37,20 +41,34 @@ function templateFor(document) {
 
 function play(template, element) {
   const view = element.ownerDocument.defaultView;
-  const effect = new view.KeyframeEffect(template);
+  const effect = new view.KeyframeEffect(template.effect);
   effect.target = element;
   new view.Animation(effect, element.ownerDocument.timeline).play();
 }
 
-/** Runs the entrance once on each circle of the node groups `groups` not yet entered; `entered` remembers them. */
-export function enterCircles(groups, entered) {
-  let template;
+/**
+ * Runs the entrance once on each circle of the node groups `groups` (the children of `holder`)
+ * not yet entered; `entered` remembers the circles and holders.
+ */
+export function enterCircles(holder, groups, entered) {
+  const fresh = [];
   for (const group of groups) {
     const circle = group.firstElementChild?.firstElementChild;
     if (!circle || entered.has(circle)) continue;
     entered.add(circle);
-    if (template === undefined) template = templateFor(circle.ownerDocument);
-    if (template) play(template, circle);
-    else if (typeof circle.animate === 'function') circle.animate(POP_KEYFRAMES, POP_TIMING);
+    fresh.push(circle);
   }
+  if (fresh.length === 0) return;
+  const template = templateFor(fresh[0].ownerDocument);
+  if (!template) {
+    for (const circle of fresh) if (typeof circle.animate === 'function') circle.animate(SHAPE_KEYFRAMES, POP_TIMING);
+    return;
+  }
+  if (template.popped && holder && !entered.has(holder) && fresh.length === groups.length) {
+    entered.add(holder);
+    play(template, holder);
+    return;
+  }
+  if (holder) entered.add(holder);
+  for (const circle of fresh) play(template, circle);
 }

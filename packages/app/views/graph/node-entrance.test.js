@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { enterCircles } from './node-entrance.js';
 
 /** A document whose effects and animations record what they were asked to play, on which element. */
-function fakeDocument({ effects = true } = {}) {
+function fakeDocument({ registeredProperties }) {
   const played = [];
   class KeyframeEffect {
     constructor(source, keyframes, timing) {
@@ -24,42 +24,47 @@ function fakeDocument({ effects = true } = {}) {
       played.push({ on: this.effect.target.name, keyframes: this.effect.keyframes, duration: this.effect.timing.duration });
     }
   }
-  const view = effects ? { KeyframeEffect, Animation } : {};
+  const view = { KeyframeEffect, Animation, CSS: registeredProperties ? { registerProperty() {} } : {} };
   return { document: { defaultView: view, timeline: {} }, played };
 }
 
-function drawing(document, names, played) {
+function drawing(document, names) {
   const element = (name, child) => ({ name, ownerDocument: document, firstElementChild: child ?? null });
-  return names.map((name) => {
-    const circle = element(name);
-    // Where no effect can be made, the circle's own animate() runs the entrance.
-    circle.animate = (keyframes, timing) => played.push({ on: name, keyframes, duration: timing.duration, own: true });
-    return element(`${name} placed`, element(`${name} node`, circle));
-  });
+  const holder = element('holder');
+  const groups = names.map((name) => element(`${name} placed`, element(`${name} node`, element(name))));
+  return { holder, groups };
 }
 
-const pop = [{ offset: 0, r: '0px', strokeWidth: '0px' }];
+const pop = [{ offset: 0, '--graph-pop': '0' }];
+const shape = [{ offset: 0, r: '0px', strokeWidth: '0px' }];
 
 describe('enterCircles', () => {
-  it('enters each circle once by its radius and stroke, those shown together and later ones alike', () => {
-    const { document, played } = fakeDocument();
-    const groups = drawing(document, ['a', 'b'], played);
+  it('enters circles that appear together through their holder, and later ones one by one, each once', () => {
+    const { document, played } = fakeDocument({ registeredProperties: true });
+    const { holder, groups } = drawing(document, ['a', 'b', 'c']);
     const entered = new WeakSet();
-    enterCircles(groups, entered);
-    const [later] = drawing(document, ['c'], played);
-    enterCircles([...groups, later], entered);
-    enterCircles([...groups, later], entered);
-    expect(played).toEqual(['a', 'b', 'c'].map((on) => ({ on, keyframes: pop, duration: 500 })));
+    enterCircles(holder, groups, entered);
+    expect(played).toEqual([{ on: 'holder', keyframes: pop, duration: 500 }]);
+
+    const [later] = drawing(document, ['d']).groups;
+    enterCircles(holder, [...groups, later], entered);
+    enterCircles(holder, [...groups, later], entered);
+    expect(played.slice(1)).toEqual([{ on: 'd', keyframes: pop, duration: 500 }]);
   });
 
-  it('leaves circles already shown alone, and uses the circles’ own animations where effects cannot be made', () => {
-    const registered = fakeDocument();
-    const shown = drawing(registered.document, ['a', 'b'], registered.played);
-    enterCircles(shown, new WeakSet([shown[0].firstElementChild.firstElementChild]));
+  it('enters circles one by one beside ones already shown, and by radius and stroke without registered properties', () => {
+    const registered = fakeDocument({ registeredProperties: true });
+    const shown = drawing(registered.document, ['a', 'b']);
+    const entered = new WeakSet([shown.groups[0].firstElementChild.firstElementChild]);
+    enterCircles(shown.holder, shown.groups, entered);
     expect(registered.played).toEqual([{ on: 'b', keyframes: pop, duration: 500 }]);
 
-    const bare = fakeDocument({ effects: false });
-    enterCircles(drawing(bare.document, ['a', 'b'], bare.played), new WeakSet());
-    expect(bare.played).toEqual(['a', 'b'].map((on) => ({ on, keyframes: pop, duration: 500, own: true })));
+    const bare = fakeDocument({ registeredProperties: false });
+    const fresh = drawing(bare.document, ['a', 'b']);
+    enterCircles(fresh.holder, fresh.groups, new WeakSet());
+    expect(bare.played).toEqual([
+      { on: 'a', keyframes: shape, duration: 500 },
+      { on: 'b', keyframes: shape, duration: 500 },
+    ]);
   });
 });

@@ -150,7 +150,7 @@ export function useGraphSimulation() {
         shownNodes: shown,
         linksStale: true,
       };
-      enterCircles(nodes, enteredRef.current);
+      enterCircles(nodesRef.current, nodes, enteredRef.current);
       draw();
     },
     [draw],
