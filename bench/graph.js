@@ -101,6 +101,9 @@ async function session(browser, count, withFloor) {
     const result = { firstFrame: [], fitted: [], gaps: [], floorGaps: [], nodes: 0 };
     const rail = page.getByRole('navigation', { name: 'Navigation principale' });
     for (let run = 0; run < RUNS; run += 1) {
+      // The reference opened after the first run leaves this page in the background, where the
+      // browser gives it one frame a second.
+      await page.bringToFront();
       const once = await page.evaluate(graphOnce, WATCH_MS);
       result.firstFrame.push(once.firstFrame);
       result.fitted.push(once.fitted);

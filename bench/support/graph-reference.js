@@ -134,7 +134,11 @@ export async function openReference(context, url, snapshot, steps) {
   if (drawn !== snapshot.nodes.length) throw new Error(`the reference drew ${drawn} nodes of ${snapshot.nodes.length}`);
   return {
     page,
-    frames: (watch) => page.evaluate(referenceFrames, watch),
+    // In front, as a page in the background gets one frame a second.
+    frames: async (watch) => {
+      await page.bringToFront();
+      return page.evaluate(referenceFrames, watch);
+    },
     close: () => page.close(),
   };
 }
