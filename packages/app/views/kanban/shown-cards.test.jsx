@@ -62,6 +62,35 @@ describe('the cards of a column in the page', () => {
     expect(document.querySelector('i')).toBeNull();
   });
 
+  it.each([
+    // The first card at y=100, the end at y=700 after 12 cards: 50px a card. 300px of room: 6 fill
+    // it, one more passes its edge.
+    [700, 1000, 12 + 7],
+    // Far above it (a tall column, a far jump): all the room at once, 950px.
+    [700, 1650, 12 + 20],
+    // Nothing measured: the fixed step.
+    [undefined, undefined, 12 + MORE_CARDS],
+  ])('with the end at y=%s and the margin ending at y=%s, has %i cards', (endTop, marginBottom, expected) => {
+    const observers = [];
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(callback) {
+          this.callback = callback;
+          observers.push(this);
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 100, bottom: 150, left: 0, right: 0, width: 0, height: 50 });
+    mounted = mountForTest(h(List, { length: 500 }));
+    const measured = endTop === undefined ? {} : { boundingClientRect: { top: endTop }, rootBounds: { bottom: marginBottom } };
+    act(() => observers.at(-1).callback([{ isIntersecting: true, ...measured }]));
+    expect(shown()).toBe(expected);
+    vi.restoreAllMocks();
+  });
+
   it('puts every card in at once where the browser has no observer', () => {
     vi.stubGlobal('IntersectionObserver', undefined);
     mounted = mountForTest(h(List, { length: 120 }));
