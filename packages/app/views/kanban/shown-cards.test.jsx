@@ -22,6 +22,25 @@ afterEach(() => {
 });
 const shown = () => document.querySelectorAll('p').length;
 
+/** Stubs the observer; the list it returns holds every observer made, each with its callback. */
+function stubObservers() {
+  const observers = [];
+  vi.stubGlobal(
+    'IntersectionObserver',
+    class {
+      constructor(callback) {
+        this.callback = callback;
+        observers.push(this);
+      }
+      observe() {}
+      disconnect() {
+        this.gone = true;
+      }
+    },
+  );
+  return observers;
+}
+
 describe('the cards of a column in the page', () => {
   it.each([
     [0, 0],
@@ -35,20 +54,7 @@ describe('the cards of a column in the page', () => {
   });
 
   it('brings more each time the end comes near the view, until all are in', () => {
-    const observers = [];
-    vi.stubGlobal(
-      'IntersectionObserver',
-      class {
-        constructor(callback) {
-          this.callback = callback;
-          observers.push(this);
-        }
-        observe() {}
-        disconnect() {
-          this.gone = true;
-        }
-      },
-    );
+    const observers = stubObservers();
     // The last step brings fewer than MORE_CARDS: only the ones left.
     const length = FIRST_CARDS + 2 * MORE_CARDS + Math.ceil(MORE_CARDS / 2);
     mounted = mountForTest(h(List, { length }));
@@ -71,18 +77,7 @@ describe('the cards of a column in the page', () => {
     // Nothing measured: the fixed step.
     [undefined, undefined, 12 + MORE_CARDS],
   ])('with the end at y=%s and the margin ending at y=%s, has %i cards', (endTop, marginBottom, expected) => {
-    const observers = [];
-    vi.stubGlobal(
-      'IntersectionObserver',
-      class {
-        constructor(callback) {
-          this.callback = callback;
-          observers.push(this);
-        }
-        observe() {}
-        disconnect() {}
-      },
-    );
+    const observers = stubObservers();
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 100, bottom: 150, left: 0, right: 0, width: 0, height: 50 });
     mounted = mountForTest(h(List, { length: 500 }));
     const measured = endTop === undefined ? {} : { boundingClientRect: { top: endTop }, rootBounds: { bottom: marginBottom } };
