@@ -69,16 +69,17 @@ describe('a long column', () => {
     const app = await browser.openApp({ init: [wideBoard] });
     const { page } = app;
     await openKanban(page);
-    const first = card(page, 'Carte 0-a');
+    // The first column stays in the page (Tab into the row lands on it): the second one goes.
+    const second = card(page, 'Carte 1-a');
     const last = card(page, `Carte ${WIDE - 1}-b`);
-    await first.waitFor();
+    await second.waitFor();
     assert.equal(await last.count(), 0, 'no card of the last column before the row is scrolled');
 
     await page.locator('.kanban-columns').evaluate((row) => {
       row.scrollLeft = row.scrollWidth;
     });
     await last.waitFor();
-    await first.waitFor({ state: 'detached' });
+    await second.waitFor({ state: 'detached' });
     assert.equal(await column(page, `Colonne ${WIDE - 1}`).locator('.kanban-col-count').textContent(), '2');
     await last.click();
     await page.getByRole('dialog', { name: 'Modifier la carte' }).waitFor();
@@ -125,6 +126,25 @@ describe('a long column', () => {
       assert.equal(now.width, start.width, 'the row keeps its width');
       for (const [number, left] of now.lefts) assert.ok(Math.abs(left - (left0 + number * pitch)) < 0.5, `column ${number} at ${left}`);
     }
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
+  it('gives Tab into a row scrolled to its end to the first column, as a row of every column would', async () => {
+    const app = await browser.openApp({ init: [wideBoard] });
+    const { page } = app;
+    await openKanban(page);
+    await page.locator('.kanban-columns').evaluate((node) => {
+      node.scrollLeft = node.scrollWidth;
+    });
+    await card(page, `Carte ${WIDE - 1}-b`).waitFor();
+    await page.getByRole('button', { name: 'Supprimer le tableau' }).focus();
+    // Tab until the focus is in the row (the indicator strip may take it once on the way).
+    const inRow = () => page.evaluate(() => document.activeElement.closest('.kanban-columns') !== null);
+    for (let presses = 0; presses < 4 && !(await inRow()); presses += 1) await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => document.activeElement.closest('.kanban-column')?.dataset.columnId ?? null);
+    assert.equal(focused, 'col-0');
+    await page.waitForFunction(() => document.querySelector('.kanban-columns').scrollLeft === 0);
     assert.deepEqual(app.errors, []);
     await app.close();
   });

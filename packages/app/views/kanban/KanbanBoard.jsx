@@ -171,14 +171,15 @@ export function KanbanBoard({ board, onOpenNote, onOpenCard }) {
   }, [popover]);
 
   const columnDragged = drag.columnId !== null && columnDrop !== null;
-  // Columns that stay in the page out of view: the drag's source (its drag ends on its own element),
-  // the one whose colour pop-over or card field is open, and the one holding the focus.
+  // Columns that stay in the page out of view: the first (Tab into the row lands on it, wherever the
+  // row is scrolled), the drag's source (its drag ends on its own element), the one whose colour
+  // pop-over or card field is open, and the one holding the focus.
   const held = [drag.card?.colId ?? drag.columnId, popover, addColumnId, focusedColumn];
   const columnsInPage = [];
   // Columns left out since the last one in the page, for the spacer that stands for them.
   let left = 0;
   board.columns.forEach((column, index) => {
-    if ((index < range.first || index > range.last) && !held.includes(column.id)) {
+    if ((index < range.first || index > range.last) && index > 0 && !held.includes(column.id)) {
       left += 1;
       return;
     }
