@@ -15,24 +15,20 @@ const BM25 = { k: 1.2, d: 0.5 };
 // The characters at which the library's tokenizer splits words.
 const SEPARATOR = /^[\n\r\p{Z}\p{P}]$/u;
 
-let separators = null;
+// Per UTF-16 code unit: 0 not yet known, 1 a separator, 2 a word character. A lone surrogate is
+// part of a word; a surrogate pair is tested whole where it is met.
+const table = new Uint8Array(0x10000);
 
-// Per UTF-16 code unit, 1 for a separator. A lone surrogate is part of a word; a surrogate pair
-// is tested whole where it is met.
-function separatorTable() {
-  if (separators) return separators;
-  separators = new Uint8Array(0x10000);
-  for (let c = 0; c < 0x10000; c += 1) {
-    if ((c < 0xd800 || c > 0xdfff) && SEPARATOR.test(String.fromCharCode(c))) separators[c] = 1;
-  }
-  return separators;
+function isSeparator(c) {
+  if (table[c] === 0) table[c] = (c < 0xd800 || c > 0xdfff) && SEPARATOR.test(String.fromCharCode(c)) ? 1 : 2;
+  return table[c] === 1;
 }
 
 // Length in code units of the separator at `i`, 0 when a word character is there.
-function separatorAt(text, i, table) {
+function separatorAt(text, i) {
   const c = text.charCodeAt(i);
   if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) return SEPARATOR.test(text.slice(i, i + 2)) ? 2 : 0;
-  return table[c];
+  return isSeparator(c) ? 1 : 0;
 }
 
 // Levenshtein distance between `word` and text[start, end), or max + 1 once it surely exceeds max.
@@ -89,34 +85,35 @@ function matchWeight(query, text, start, end, weights, rows) {
 }
 
 // Whether the code unit at `i` ends a separator, so that a word may begin after it.
-function separatorBefore(text, i, table) {
+function separatorBefore(text, i) {
   const c = text.charCodeAt(i - 1);
-  if (c >= 0xdc00 && c <= 0xdfff && i > 1) return separatorAt(text, i - 2, table) === 2;
-  return table[c] === 1;
+  if (c >= 0xdc00 && c <= 0xdfff && i > 1) return separatorAt(text, i - 2) === 2;
+  return isSeparator(c);
 }
 
 // The start of the word around text[i], or -1 when it begins more than `longest` units before.
-function wordStart(text, i, table, longest) {
+function wordStart(text, i, longest) {
   let start = i;
-  while (start > 0 && !separatorBefore(text, start, table)) {
+  while (start > 0 && !separatorBefore(text, start)) {
     start -= 1;
     if (i - start > longest) return -1;
   }
   return start;
 }
 
-function wordEnd(text, i, table) {
+function wordEnd(text, i) {
   let end = i;
-  while (end < text.length && separatorAt(text, end, table) === 0) end += 1;
+  while (end < text.length && separatorAt(text, end) === 0) end += 1;
   return end;
 }
 
 // The pieces of a term of which a word within `distance` edits holds at least one unchanged:
-// the term cut into distance + 1 parts.
+// the term cut into distance + 1 parts, each once.
 function termPieces(term, distance) {
   if (distance === 0) return [];
   const count = Math.min(distance + 1, term.length);
-  return Array.from({ length: count }, (_, k) => term.slice(Math.floor((k * term.length) / count), Math.floor(((k + 1) * term.length) / count)));
+  const pieces = Array.from({ length: count }, (_, k) => term.slice(Math.floor((k * term.length) / count), Math.floor(((k + 1) * term.length) / count)));
+  return [...new Set(pieces)];
 }
 
 function tally(found, word, weight) {
@@ -126,29 +123,30 @@ function tally(found, word, weight) {
 }
 
 // The words of one field that match a query term: word -> { weight, count }, or null. Only the
-// words that begin with the term (exact and prefix matches) and, for near spellings, the words of
-// a length within the distance that hold one of its pieces are read.
-function fieldMatches(text, query, weights, table, rows) {
+// words around occurrences of the term (exact and prefix matches) or, for near spellings, of its
+// pieces are read; the first piece begins the term, so its occurrences cover the term's.
+function fieldMatches(text, query, weights, rows) {
   const { term, distance, pieces } = query;
-  let found = null;
-  let after = 0;
-  for (let at = text.indexOf(term); at !== -1; at = text.indexOf(term, at + 1)) {
-    if (at < after || (at > 0 && !separatorBefore(text, at, table))) continue;
-    const end = wordEnd(text, at + term.length, table);
-    after = end;
-    const weight = matchWeight(query, text, at, end, weights, rows);
-    if (weight > 0) tally((found ??= new Map()), text.slice(at, end), weight);
-  }
-  if (distance === 0) return found;
   const longest = term.length + distance;
+  let found = null;
   let seen = null;
-  for (const piece of pieces) {
-    after = 0;
-    for (let at = text.indexOf(piece); at !== -1; at = text.indexOf(piece, at + 1)) {
+  for (const needle of distance === 0 ? [term] : pieces) {
+    let after = 0;
+    for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, at + 1)) {
       if (at < after) continue;
-      const end = wordEnd(text, at + piece.length, table);
+      const end = wordEnd(text, at + needle.length);
       after = end;
-      const start = wordStart(text, at, table, longest);
+      const starts = at === 0 || separatorBefore(text, at);
+      if (starts && text.startsWith(term, at)) {
+        // Found once, from the first needle.
+        if (needle === pieces[0] || distance === 0) {
+          const weight = matchWeight(query, text, at, end, weights, rows);
+          if (weight > 0) tally((found ??= new Map()), text.slice(at, end), weight);
+        }
+        continue;
+      }
+      if (distance === 0) continue;
+      const start = starts ? at : wordStart(text, at, longest);
       if (start === -1 || end - start > longest || end - start < term.length - distance || text.startsWith(term, start)) continue;
       seen ??= new Set();
       if (seen.has(start)) continue;
@@ -197,32 +195,35 @@ export class TextScan {
   read(document) {
     this.#read += 1;
     const queries = this.#queries;
+    const { fields } = document;
     if (queries.length === 0) return;
-    const table = separatorTable();
-    const perField = document.fields.map(() => []);
     // Every query term must match a field of the document.
-    const all = queries.every((query, q) => {
+    const found = [];
+    for (const query of queries) {
       let any = false;
-      document.fields.forEach((text, f) => {
-        perField[f][q] = fieldMatches(text, query, this.#weights, table, this.#rows);
-        any ||= perField[f][q] !== null;
-      });
-      return any;
-    });
-    if (all) this.#matched.push({ id: document.id, perField });
+      for (const text of fields) {
+        const matches = fieldMatches(text, query, this.#weights, this.#rows);
+        found.push(matches);
+        any ||= matches !== null;
+      }
+      if (!any) return;
+    }
+    this.#matched.push({ id: document.id, found });
   }
 
   hits(documentCount) {
     const matched = this.#matched;
     if (matched.length === 0) return [];
     // How many of the documents read hold each word in each field, scaled to the whole index.
+    // `found` holds, query term after query term, the matches of each field.
+    const fieldCount = this.#boosts.length;
     const holding = this.#boosts.map(() => new Map());
-    for (const { perField } of matched) {
-      perField.forEach((found, f) => {
+    for (const { found } of matched) {
+      for (let f = 0; f < fieldCount; f += 1) {
         const words = new Set();
-        for (const m of found) m?.forEach((_, word) => words.add(word));
+        for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
         for (const word of words) holding[f].set(word, (holding[f].get(word) ?? 0) + 1);
-      });
+      }
     }
     const total = Math.max(documentCount, this.#read);
     const scale = total / this.#read;
@@ -231,14 +232,13 @@ export class TextScan {
       return Math.log(1 + (total - matching + 0.5) / (matching + 0.5));
     };
     const unique = new Set(this.#queries.map((q) => q.term)).size;
-    const hits = matched.map(({ id, perField }) => {
+    const hits = matched.map(({ id, found }) => {
       let score = 0;
-      perField.forEach((found, f) => {
-        for (const m of found) {
-          m?.forEach(({ weight, count }, word) => {
-            score += weight * this.#boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
-          });
-        }
+      found.forEach((matches, i) => {
+        const f = i % fieldCount;
+        matches?.forEach(({ weight, count }, word) => {
+          score += weight * this.#boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
+        });
       });
       return { id, score: score * unique };
     });

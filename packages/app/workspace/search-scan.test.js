@@ -29,7 +29,7 @@ function both(documents, options) {
 
 // Words at the text's edges, after and before punctuation of every kind, case and accents, near
 // spellings at distances 1 and 2, a word that is both a prefix and a near match, letters outside
-// the first plane.
+// the first plane, a term made of one piece twice.
 const EDGES = documentsOf([
   ['Début', 'projet au début'],
   ['Fin', 'tout finit par projet'],
@@ -39,10 +39,11 @@ const EDGES = documentsOf([
   ['Loin', 'développement développemnet dévelopement'],
   ['Astral', 'note 𝒜lpha et 𝒜lphabet, puis 😀projet'],
   ['Tag', 'texte #aide/synchro #Projet/a'],
+  ['Répété', 'lala lalala lila alla'],
   ['Rien', 'autre chose entièrement'],
 ]);
 
-const EDGE_QUERIES = ['projet', 'projets', 'proj', 'PROJ', 'été', 'ete', 'développement', 'devel', 'prjet', '𝒜lpha', 'synchro', 'aide/sync', 'a', 'projet fin', 'projet rien', '«projet»', '...', ''];
+const EDGE_QUERIES = ['lala', 'lalal', 'projet', 'projets', 'proj', 'PROJ', 'été', 'ete', 'développement', 'devel', 'prjet', '𝒜lpha', 'synchro', 'aide/sync', 'a', 'projet fin', 'projet rien', '«projet»', '...', ''];
 
 describe('the scan of documents not in the index', () => {
   const OPTIONS = [
