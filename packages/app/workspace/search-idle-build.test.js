@@ -6,11 +6,13 @@ let store;
 let search;
 let fixture;
 let added;
+let addOriginal;
 beforeEach(async () => {
   vi.resetModules();
   store = await import('./store.js');
   search = await import('./search.js');
   fixture = await import('./search-fixture.js');
+  addOriginal = MiniSearch.prototype.add;
   added = vi.spyOn(MiniSearch.prototype, 'add');
 });
 afterEach(() => vi.restoreAllMocks());
@@ -155,5 +157,42 @@ describe('a search typed while the index is being built', () => {
     await search.whenSearchIndexReady();
     expect(spans.filter((span) => span > 0).length).toBeGreaterThan(20);
     expect(Math.max(...spans)).toBeLessThanOrEqual(HURRIED_SLICE_MS + STEP_MS);
+  });
+});
+
+describe('searches begun one after the other while the index is being built', () => {
+  it('pause the build for a while, never for good', async () => {
+    const { TextScan } = await import('./search-scan.js');
+    generateLarge(9);
+    // Each note read or indexed takes 4 ms on a stub clock.
+    let clock = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => clock);
+    added.mockImplementation(function (document) {
+      clock += 4;
+      return addOriginal.call(this, document);
+    });
+    const read = TextScan.prototype.read;
+    vi.spyOn(TextScan.prototype, 'read').mockImplementation(function (document) {
+      clock += 4;
+      return read.call(this, document);
+    });
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    const indexed = () => added.mock.calls.length;
+    // Each search is left after its first slice for the next one.
+    const restart = async (times) => {
+      for (let i = 0; i < times; i += 1) {
+        const early = search.searchNotesSoon(`mo ${i}`);
+        await afterFirstSlice();
+        early.cancel();
+      }
+    };
+    const before = indexed();
+    expect(before).toBeGreaterThan(0);
+    await restart(10);
+    expect(clock).toBeLessThan(1000);
+    expect(indexed()).toBe(before);
+    await restart(40);
+    expect(indexed()).toBeGreaterThan(before);
   });
 });

@@ -43,8 +43,11 @@ let watching = false;
 // The slices indexing the stale notes, and the promises waiting for them to finish.
 let drain = null;
 let waiters = [];
-// Scans under way (`searchNotesSoon`): the build waits for them.
+// Scans under way (`searchNotesSoon`): the build waits for them, but never for longer than
+// PAUSE_MS in a row, so that scans begun one after the other cannot starve it.
 let scans = 0;
+let pausedAt = null;
+const PAUSE_MS = 1000;
 // The index's hits for the last text, valid while the index is unchanged: a list re-rendered for
 // other reasons (a pin, an archive) filters them afresh without searching again.
 let lastHits = null;
@@ -54,7 +57,7 @@ const scanned = new Map();
 function markStale(id) {
   stale.add(id);
   scanned.delete(id);
-  if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES && scans === 0) scheduleDrain();
+  if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES && !paused()) scheduleDrain();
 }
 
 function watchChanges() {
@@ -110,6 +113,7 @@ function startIndex() {
 
 // One note per step; the job ends when no note waits.
 function drainStep(job) {
+  pausedAt = null;
   startIndex();
   const next = stale.take();
   if (next !== undefined) updateSearchIndex(next);
@@ -119,7 +123,12 @@ function drainStep(job) {
   return false;
 }
 
+const paused = () => scans > 0 && pausedAt !== null && performance.now() - pausedAt <= PAUSE_MS;
+
 function pauseDrain() {
+  const now = performance.now();
+  pausedAt ??= now;
+  if (now - pausedAt > PAUSE_MS) return;
   drain?.cancel();
   drain = null;
 }
@@ -148,7 +157,7 @@ function scheduleDrain() {
 
 /** Starts building the index in idle time, unless it is built and current. */
 export function prepareSearchIndex() {
-  if ((!searchIndex || stale.size > 0) && scans === 0) scheduleDrain();
+  if ((!searchIndex || stale.size > 0) && !paused()) scheduleDrain();
 }
 
 // Whether at most `limit` characters of text wait to be indexed.
@@ -171,7 +180,7 @@ export function searchIndexReady() {
 export function whenSearchIndexReady() {
   if (searchIndex && stale.size === 0) return Promise.resolve();
   const done = new Promise((resolve) => waiters.push(resolve));
-  if (scans === 0) scheduleDrain().hurry();
+  if (!paused()) scheduleDrain().hurry();
   return done;
 }
 
