@@ -167,7 +167,8 @@ async function typeQuery(page, text) {
   // A long task is reported once it ends: the frame after the results lets the last one in.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   const tasks = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([, length]) => length), start);
-  return { longest: Math.max(0, ...tasks), over100: tasks.filter((t) => t > 100).length, afterFirstKey: shown - start, settled: settled - start };
+  const over50 = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([at, length]) => [Math.round(at - from), Math.round(length)]), start);
+  return { longest: Math.max(0, ...tasks), over100: tasks.filter((t) => t > 100).length, afterFirstKey: shown - start, settled: settled - start, tasks: over50 };
 }
 
 async function typingInThePage() {
