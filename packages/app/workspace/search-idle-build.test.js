@@ -122,6 +122,7 @@ describe('a search typed while the index is being built', () => {
     const early = await search.searchNotesSoon('quokka').done;
     expect(titles(early)).toEqual(titles(fixture.referenceSearch('quokka')));
     expect(titles(early)).toHaveLength(3);
+    await search.whenSearchIndexReady();
   });
 
   it('reads and indexes in slices that each keep within their budget, on a stub clock', async () => {
@@ -178,7 +179,9 @@ describe('searches begun one after the other while the index is being built', ()
     });
     search.prepareSearchIndex();
     await afterFirstSlice();
-    const indexed = () => added.mock.calls.length;
+    // Only this workspace's notes: the builds of earlier tests' modules may still run.
+    const ours = new Set(store.listNotes().map((n) => n.id));
+    const indexed = () => added.mock.calls.filter(([document]) => ours.has(document.id)).length;
     // Each search is left after its first slice for the next one.
     const restart = async (times) => {
       for (let i = 0; i < times; i += 1) {
@@ -194,5 +197,6 @@ describe('searches begun one after the other while the index is being built', ()
     expect(indexed()).toBe(before);
     await restart(40);
     expect(indexed()).toBeGreaterThan(before);
+    await search.whenSearchIndexReady();
   });
 });
