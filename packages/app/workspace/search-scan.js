@@ -183,6 +183,8 @@ export class TextScan {
   #rows;
   #matched = [];
   #read = 0;
+  // Per field: word -> how many of the matching documents read hold it.
+  #holding;
 
   constructor(text, options) {
     this.#queries = queryTerms(text, options);
@@ -190,6 +192,7 @@ export class TextScan {
     this.#boosts = options.fields.map((field) => options.searchOptions.boost?.[field] || 1);
     const longest = Math.max(0, ...this.#queries.map((q) => q.term.length)) + 1;
     this.#rows = [new Int32Array(longest), new Int32Array(longest)];
+    this.#holding = options.fields.map(() => new Map());
   }
 
   read(document) {
@@ -209,22 +212,23 @@ export class TextScan {
       if (!any) return;
     }
     this.#matched.push({ id: document.id, found });
+    // Counted as each document is read, so that `hits` only adds up scores.
+    const fieldCount = fields.length;
+    for (let f = 0; f < fieldCount; f += 1) {
+      const words = new Set();
+      for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
+      const holding = this.#holding[f];
+      for (const word of words) holding.set(word, (holding.get(word) ?? 0) + 1);
+    }
   }
 
   hits(documentCount) {
     const matched = this.#matched;
     if (matched.length === 0) return [];
-    // How many of the documents read hold each word in each field, scaled to the whole index.
+    // How many documents hold each word in each field: those read, scaled to the whole index.
     // `found` holds, query term after query term, the matches of each field.
     const fieldCount = this.#boosts.length;
-    const holding = this.#boosts.map(() => new Map());
-    for (const { found } of matched) {
-      for (let f = 0; f < fieldCount; f += 1) {
-        const words = new Set();
-        for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
-        for (const word of words) holding[f].set(word, (holding[f].get(word) ?? 0) + 1);
-      }
-    }
+    const holding = this.#holding;
     const total = Math.max(documentCount, this.#read);
     const scale = total / this.#read;
     const inverse = (f, word) => {
