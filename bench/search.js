@@ -17,6 +17,7 @@ import {
   rebuildSearchIndex,
   searchIndexReady,
   searchNotes,
+  searchNotesSoon,
   updateSearchIndex,
   whenSearchIndexReady,
   SEARCH_INDEX_OPTIONS,
@@ -26,6 +27,7 @@ import { noteFacts } from '../packages/app/workspace/note-facts.js';
 import { parseSearchQuery } from '../packages/app/workspace/search-query.js';
 import { extractTags } from '../packages/app/workspace/tags.js';
 import { extractWikiLinks } from '../packages/app/workspace/wikilinks.js';
+import { storeWorkspace } from './support/stored-workspace.js';
 
 // The first search is measured in processes of its own (this file run with the phase's name),
 // each with nothing built yet and no other index in memory.
@@ -138,6 +140,73 @@ async function longestTask(run) {
   return { wall, longest: delays.max / 1e6 };
 }
 
+// The built page with this workspace stored, typed into as a person types (about 8 keys a
+// second): the page's long tasks, read by a PerformanceObserver from before the page's scripts.
+const TYPING_DELAY_MS = 120;
+
+// Types `text` into the search box; resolves with the long tasks from the first key until the
+// results show, and the time from the first key to them.
+async function typeQuery(page, text) {
+  const box = page.getByRole('searchbox', { name: 'Recherche plein texte' });
+  await box.click();
+  const start = await page.evaluate(() => performance.now());
+  await page.keyboard.type(text, { delay: TYPING_DELAY_MS });
+  const shown = await page
+    .waitForFunction(() => /résultat/.test(document.querySelector('.sidebar-scroll .section-title')?.textContent ?? '') && performance.now(), null, {
+      polling: 'raf',
+      timeout: 180_000,
+    })
+    .then((handle) => handle.jsonValue());
+  // Results found before the index is built show in a busy section; then the index's own.
+  const settled = await page
+    .waitForFunction(() => document.querySelector('.sidebar-scroll section:not([aria-busy]) .section-title') && performance.now(), null, {
+      polling: 'raf',
+      timeout: 180_000,
+    })
+    .then((handle) => handle.jsonValue());
+  // A long task is reported once it ends: the frame after the results lets the last one in.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const tasks = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([, length]) => length), start);
+  const over50 = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([at, length]) => [Math.round(at - from), Math.round(length)]), start);
+  return { longest: Math.max(0, ...tasks), over100: tasks.filter((t) => t > 100).length, afterFirstKey: shown - start, settled: settled - start, tasks: over50 };
+}
+
+async function typingInThePage() {
+  let browser;
+  try {
+    const { launchBrowser, DIST } = await import('../tests/e2e/support/browser.js');
+    const { startServer } = await import('../scripts/server/server.js');
+    browser = await launchBrowser();
+    const served = await startServer({ root: DIST, port: 0 });
+    const { url } = served;
+    try {
+      const page = await browser.context.newPage();
+      await storeWorkspace(page, url, Y.encodeStateAsUpdate(workspaceDoc));
+      await page.addInitScript(() => {
+        localStorage.setItem('orvanne.view', 'notes');
+        window.benchLongTasks = [];
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
+        }).observe({ type: 'longtask', buffered: true });
+      });
+      await page.goto(url);
+      await page.locator('.sidebar .tree-item.note').first().waitFor({ timeout: 180_000 });
+      const atStart = await typeQuery(page, FIRST_QUERY);
+      await page.getByRole('button', { name: 'Effacer la recherche' }).click();
+      await page.locator('.sidebar .tree-item.note').first().waitFor();
+      const ready = await typeQuery(page, 'réunion');
+      await page.close();
+      return { atStart, ready };
+    } finally {
+      await served.close();
+    }
+  } catch (err) {
+    return { error: err.message.split('\n')[0] };
+  } finally {
+    await browser?.close();
+  }
+}
+
 const FIRST_SEARCH_PHASES = {
   // As it was: the first search builds the whole index in the keystroke's task.
   keystroke: async () => ({ ms: timeIt(() => searchNotes(FIRST_QUERY)).ms }),
@@ -159,6 +228,28 @@ const FIRST_SEARCH_PHASES = {
     const second = timeIt(() => searchNotes('réunion')).ms;
     return { ...build, first, second };
   },
+  // A search typed at once, a key every 120 ms as a person types, answered without waiting for
+  // the index (the notes not in it yet read in slices); then the index built.
+  early: async () => {
+    let results = 0;
+    let count = 0;
+    const build = await longestTask(async () => {
+      const start = performance.now();
+      prepareSearchIndex();
+      let search = null;
+      for (let n = 1; n <= FIRST_QUERY.length; n += 1) {
+        search?.cancel();
+        search = searchNotesSoon(FIRST_QUERY.slice(0, n));
+        if (n < FIRST_QUERY.length) await new Promise((resolve) => setTimeout(resolve, TYPING_DELAY_MS));
+      }
+      count = (await search.done).length;
+      results = performance.now() - start;
+      await whenSearchIndexReady();
+    });
+    return { ...build, results, count };
+  },
+  // The built page only.
+  page: typingInThePage,
   // A search typed at once: the slices run back to back until its results.
   typed: async () => {
     let results = 0;
@@ -343,6 +434,7 @@ const keystroke = phase('keystroke');
 const bareFirst = phase('bare');
 const idle = phase('idle');
 const typed = phase('typed');
+const early = phase('early');
 console.log('');
 console.log('The first search, each in a fresh process (bare: the bare index built and searched in one task)');
 row('first search as it was: its one task', keystroke.ms, bareFirst.ms);
@@ -352,101 +444,9 @@ row('  then the first search', idle.first, bareFirst.ms);
 row('  and a second one', idle.second, bareFirst.ms);
 row('search typed at start: longest task', typed.longest, bareFirst.ms);
 row('  its results after', typed.results, bareFirst.ms);
-
-// The built page with this workspace stored, typed into as a person types (about 8 keys a
-// second): the page's long tasks, read by a PerformanceObserver from before the page's scripts.
-const TYPING_DELAY_MS = 120;
-const WORKSPACE_DB = 'orvanne-notes-workspace';
-
-// Writes the update into the page origin's workspace database, as the app's persistence lays it out.
-async function storeWorkspace(page, url, update) {
-  await page.route(`${url}__bench/**`, (route) =>
-    route.fulfill(
-      route.request().url().endsWith('/seed')
-        ? { contentType: 'text/html', body: '<!doctype html><title>seed</title>' }
-        : { contentType: 'application/octet-stream', body: Buffer.from(update) },
-    ),
-  );
-  await page.goto(`${url}__bench/seed`);
-  await page.evaluate(
-    async ([dbName, updateUrl]) => {
-      const bytes = new Uint8Array(await (await fetch(updateUrl)).arrayBuffer());
-      const db = await new Promise((resolve, reject) => {
-        const request = indexedDB.open(dbName);
-        request.onupgradeneeded = () => {
-          request.result.createObjectStore('updates', { autoIncrement: true });
-          request.result.createObjectStore('custom');
-        };
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-      });
-      await new Promise((resolve, reject) => {
-        const tx = db.transaction('updates', 'readwrite');
-        tx.objectStore('updates').add(bytes);
-        tx.oncomplete = resolve;
-        tx.onerror = () => reject(tx.error);
-      });
-      db.close();
-    },
-    [WORKSPACE_DB, `${url}__bench/update.bin`],
-  );
-  await page.unroute(`${url}__bench/**`);
-}
-
-// Types `text` into the search box; resolves with the long tasks from the first key until the
-// results show, and the time from the first key to them.
-async function typeQuery(page, text) {
-  const box = page.getByRole('searchbox', { name: 'Recherche plein texte' });
-  await box.click();
-  const start = await page.evaluate(() => performance.now());
-  await page.keyboard.type(text, { delay: TYPING_DELAY_MS });
-  const shown = await page
-    .waitForFunction(() => /résultat/.test(document.querySelector('.sidebar-scroll .section-title')?.textContent ?? '') && performance.now(), null, {
-      polling: 'raf',
-      timeout: 180_000,
-    })
-    .then((handle) => handle.jsonValue());
-  // A long task is reported once it ends: the frame after the results lets the last one in.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-  const tasks = await page.evaluate((from) => window.benchLongTasks.filter(([at]) => at >= from).map(([, length]) => length), start);
-  return { longest: Math.max(0, ...tasks), over100: tasks.filter((t) => t > 100).length, afterFirstKey: shown - start };
-}
-
-async function typingInThePage() {
-  let browser;
-  try {
-    const { launchBrowser, DIST } = await import('../tests/e2e/support/browser.js');
-    const { startServer } = await import('../scripts/server/server.js');
-    browser = await launchBrowser();
-    const served = await startServer({ root: DIST, port: 0 });
-    const { url } = served;
-    try {
-      const page = await browser.context.newPage();
-      await storeWorkspace(page, url, Y.encodeStateAsUpdate(workspaceDoc));
-      await page.addInitScript(() => {
-        localStorage.setItem('orvanne.view', 'notes');
-        window.benchLongTasks = [];
-        new PerformanceObserver((list) => {
-          for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
-        }).observe({ type: 'longtask', buffered: true });
-      });
-      await page.goto(url);
-      await page.locator('.sidebar .tree-item.note').first().waitFor({ timeout: 180_000 });
-      const atStart = await typeQuery(page, FIRST_QUERY);
-      await page.getByRole('button', { name: 'Effacer la recherche' }).click();
-      await page.locator('.sidebar .tree-item.note').first().waitFor();
-      const ready = await typeQuery(page, 'réunion');
-      await page.close();
-      return { atStart, ready };
-    } finally {
-      await served.close();
-    }
-  } catch (err) {
-    return { error: err.message.split('\n')[0] };
-  } finally {
-    await browser?.close();
-  }
-}
+row('typed key by key, unindexed notes read: answer', early.results, bareFirst.ms);
+row('  longest task until the index is built', early.longest, bareFirst.ms);
+console.log(`${'  index built after'.padEnd(44)} ${ms(early.wall).padStart(12)}`);
 
 const typing = await typingInThePage();
 console.log('');
@@ -458,6 +458,7 @@ if (typing.error) {
   row(`"${FIRST_QUERY}" as the notes show: longest task`, typing.atStart.longest, bareFirst.ms);
   console.log(`${'  tasks over 100 ms'.padEnd(44)} ${String(typing.atStart.over100).padStart(12)}`);
   row('  results after the first key', typing.atStart.afterFirstKey, bareFirst.ms);
+  row('  the index\'s results after the first key', typing.atStart.settled, bareFirst.ms);
   row('"réunion" with the index built: longest task', typing.ready.longest, bareTyped);
   console.log(`${'  tasks over 100 ms'.padEnd(44)} ${String(typing.ready.over100).padStart(12)}`);
   console.log('  (the browser reports tasks over 50 ms: 0 is none; bare: the bare index built and searched in one');

@@ -6,11 +6,13 @@ let store;
 let search;
 let fixture;
 let added;
+let addOriginal;
 beforeEach(async () => {
   vi.resetModules();
   store = await import('./store.js');
   search = await import('./search.js');
   fixture = await import('./search-fixture.js');
+  addOriginal = MiniSearch.prototype.add;
   added = vi.spyOn(MiniSearch.prototype, 'add');
 });
 afterEach(() => vi.restoreAllMocks());
@@ -76,5 +78,125 @@ describe('the index built in idle time', () => {
     expect(titles(search.searchNotes('quokka'))).toHaveLength(3);
     expect(titles(search.searchNotes('zéphyrine'))).toEqual(['Zéphyrine']);
     expect(search.searchNotes('ra').map((r) => r.note.id)).not.toContain(ids[1]);
+  });
+});
+
+describe('a search typed while the index is being built', () => {
+  const ids = (results) => results.map((r) => r.note.id).sort();
+
+  it('finds the notes not yet indexed at once, and once built the index gives exactly its own results', async () => {
+    generateLarge(5);
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    expect(added).toHaveBeenCalled();
+    const reference = fixture.referenceIndex();
+    for (const [query, options] of fixture.QUERIES) {
+      const early = await search.searchNotesSoon(query, options).done;
+      const expected = fixture.referenceSearch(query, options, reference);
+      const text = query.split(' ').filter((w) => !w.startsWith('#') || w === '#').join(' ');
+      if (text === '') {
+        expect({ query, results: early }).toEqual({ query, results: expected });
+      } else if (expected.length < 50) {
+        expect({ query, found: ids(early) }).toEqual({ query, found: ids(expected) });
+      } else {
+        const matching = new Set(reference.search(text).map((r) => r.id));
+        expect({ query, length: early.length, strays: ids(early).filter((id) => !matching.has(id)) }).toEqual({ query, length: 50, strays: [] });
+      }
+    }
+    expect(search.searchIndexReady()).toBe(false);
+    await search.whenSearchIndexReady();
+    for (const [query, options] of fixture.QUERIES) {
+      expect({ query, results: search.searchNotes(query, options) }).toEqual({ query, results: fixture.referenceSearch(query, options, reference) });
+    }
+  });
+
+  it('finds notes edited, added and deleted since the build began', async () => {
+    generateLarge(3);
+    const live = liveIds();
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    store.setNoteContent(live[0], 'quokka premier');
+    store.setNoteContent(live.at(-1), 'quokka dernier');
+    store.deleteNote(live[1]);
+    store.createNote({ title: 'Nouvelle', content: 'quokka nouveau' });
+    const early = await search.searchNotesSoon('quokka').done;
+    expect(titles(early)).toEqual(titles(fixture.referenceSearch('quokka')));
+    expect(titles(early)).toHaveLength(3);
+    await search.whenSearchIndexReady();
+  });
+
+  it('reads and indexes in slices that each keep within their budget, on a stub clock', async () => {
+    const { HURRIED_SLICE_MS } = await import('./idle-slices.js');
+    const { TextScan } = await import('./search-scan.js');
+    generateLarge(7);
+    const STEP_MS = 4;
+    let clock = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => clock);
+    added.mockRestore();
+    const add = MiniSearch.prototype.add;
+    const read = TextScan.prototype.read;
+    vi.spyOn(MiniSearch.prototype, 'add').mockImplementation(function (document) {
+      clock += STEP_MS;
+      return add.call(this, document);
+    });
+    vi.spyOn(TextScan.prototype, 'read').mockImplementation(function (document) {
+      clock += STEP_MS;
+      return read.call(this, document);
+    });
+    const spans = [];
+    const realSetTimeout = globalThis.setTimeout;
+    vi.spyOn(globalThis, 'setTimeout').mockImplementation((run, ms, ...rest) =>
+      realSetTimeout(() => {
+        const start = clock;
+        run(...rest);
+        spans.push(clock - start);
+      }, ms),
+    );
+    search.prepareSearchIndex();
+    const early = search.searchNotesSoon('mo ti');
+    await early.done;
+    await search.whenSearchIndexReady();
+    expect(spans.filter((span) => span > 0).length).toBeGreaterThan(20);
+    expect(Math.max(...spans)).toBeLessThanOrEqual(HURRIED_SLICE_MS + STEP_MS);
+  });
+});
+
+describe('searches begun one after the other while the index is being built', () => {
+  it('pause the build for a while, never for good', async () => {
+    const { TextScan } = await import('./search-scan.js');
+    generateLarge(9);
+    // Each note read or indexed takes 4 ms on a stub clock.
+    let clock = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => clock);
+    added.mockImplementation(function (document) {
+      clock += 4;
+      return addOriginal.call(this, document);
+    });
+    const read = TextScan.prototype.read;
+    vi.spyOn(TextScan.prototype, 'read').mockImplementation(function (document) {
+      clock += 4;
+      return read.call(this, document);
+    });
+    search.prepareSearchIndex();
+    await afterFirstSlice();
+    // Only this workspace's notes: the builds of earlier tests' modules may still run.
+    const ours = new Set(store.listNotes().map((n) => n.id));
+    const indexed = () => added.mock.calls.filter(([document]) => ours.has(document.id)).length;
+    // Each search is left after its first slice for the next one.
+    const restart = async (times) => {
+      for (let i = 0; i < times; i += 1) {
+        const early = search.searchNotesSoon(`mo ${i}`);
+        await afterFirstSlice();
+        early.cancel();
+      }
+    };
+    const before = indexed();
+    expect(before).toBeGreaterThan(0);
+    await restart(10);
+    expect(clock).toBeLessThan(1000);
+    expect(indexed()).toBe(before);
+    await restart(40);
+    expect(indexed()).toBeGreaterThan(before);
+    await search.whenSearchIndexReady();
   });
 });

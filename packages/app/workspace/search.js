@@ -12,6 +12,7 @@ import { observeNoteChanges } from './note-changes.js';
 import { noteExcerpt, noteFacts, observeNoteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
+import { scanDocument, TextScan } from './search-scan.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
 import { WaitingIds } from './waiting-ids.js';
 
@@ -42,13 +43,21 @@ let watching = false;
 // The slices indexing the stale notes, and the promises waiting for them to finish.
 let drain = null;
 let waiters = [];
+// Scans under way (`searchNotesSoon`): the build waits for them, but never for longer than
+// PAUSE_MS in a row, so that scans begun one after the other cannot starve it.
+let scans = 0;
+let pausedAt = null;
+const PAUSE_MS = 1000;
 // The index's hits for the last text, valid while the index is unchanged: a list re-rendered for
 // other reasons (a pin, an archive) filters them afresh without searching again.
 let lastHits = null;
+// The fields of waiting notes as the scan reads them, kept until the note changes or is indexed.
+const scanned = new Map();
 
 function markStale(id) {
   stale.add(id);
-  if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES) scheduleDrain();
+  scanned.delete(id);
+  if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES && !paused()) scheduleDrain();
 }
 
 function watchChanges() {
@@ -90,6 +99,7 @@ export function rebuildSearchIndex() {
   for (const { id } of scanNotes()) indexNote(index, id);
   searchIndex = index;
   stale.clear();
+  scanned.clear();
   lastHits = null;
   settleWaiters();
 }
@@ -105,6 +115,7 @@ function startIndex() {
 
 // One note per step; the job ends when no note waits.
 function drainStep(job) {
+  pausedAt = null;
   startIndex();
   const next = stale.take();
   if (next !== undefined) updateSearchIndex(next);
@@ -112,6 +123,25 @@ function drainStep(job) {
   if (drain === job) drain = null;
   settleWaiters();
   return false;
+}
+
+const paused = () => scans > 0 && pausedAt !== null && performance.now() - pausedAt <= PAUSE_MS;
+
+function pauseDrain() {
+  const now = performance.now();
+  pausedAt ??= now;
+  if (now - pausedAt > PAUSE_MS) return;
+  drain?.cancel();
+  drain = null;
+}
+
+function resumeDrain() {
+  if (searchIndex && stale.size === 0) {
+    settleWaiters();
+    return;
+  }
+  const job = scheduleDrain();
+  if (waiters.length > 0) job.hurry();
 }
 
 function scheduleDrain() {
@@ -129,7 +159,7 @@ function scheduleDrain() {
 
 /** Starts building the index in idle time, unless it is built and current. */
 export function prepareSearchIndex() {
-  if (!searchIndex || stale.size > 0) scheduleDrain();
+  if ((!searchIndex || stale.size > 0) && !paused()) scheduleDrain();
 }
 
 // Whether at most `limit` characters of text wait to be indexed.
@@ -152,7 +182,7 @@ export function searchIndexReady() {
 export function whenSearchIndexReady() {
   if (searchIndex && stale.size === 0) return Promise.resolve();
   const done = new Promise((resolve) => waiters.push(resolve));
-  scheduleDrain().hurry();
+  if (!paused()) scheduleDrain().hurry();
   return done;
 }
 
@@ -160,6 +190,7 @@ export function whenSearchIndexReady() {
 export function updateSearchIndex(noteId) {
   if (!searchIndex) return;
   stale.delete(noteId);
+  scanned.delete(noteId);
   lastHits = null;
   if (searchIndex.has(noteId)) searchIndex.discard(noteId);
   indexNote(searchIndex, noteId);
@@ -169,7 +200,37 @@ function hitsFor(text) {
   if (!searchIndex) rebuildSearchIndex();
   for (const id of [...stale]) updateSearchIndex(id);
   if (lastHits?.text !== text) lastHits = { text, hits: searchHits(searchIndex, text) };
-  return lastHits.hits;
+  return bestFirst(lastHits.hits);
+}
+
+function scannedFields(id) {
+  let fields = scanned.get(id);
+  if (fields === undefined) {
+    const document = indexDocument(id);
+    fields = document && scanDocument(document, SEARCH_INDEX_OPTIONS);
+    scanned.set(id, fields);
+  }
+  return fields;
+}
+
+// The index's hits for the notes it holds up to date (none of `waiting`), merged by score with
+// the scan's hits for the waiting notes.
+function* mergedHits(text, waiting, scanHits) {
+  const indexHits = bestFirst(searchHits(searchIndex, text));
+  let fromIndex = indexHits.next();
+  let s = 0;
+  for (;;) {
+    while (!fromIndex.done && waiting.has(fromIndex.value.id)) fromIndex = indexHits.next();
+    const fromScan = scanHits[s];
+    if (fromIndex.done && !fromScan) return;
+    if (fromIndex.done || (fromScan && fromScan.score > fromIndex.value.score)) {
+      s += 1;
+      yield fromScan;
+    } else {
+      yield fromIndex.value;
+      fromIndex = indexHits.next();
+    }
+  }
 }
 
 /**
@@ -178,22 +239,79 @@ function hitsFor(text) {
  * brought up to date with every change of a note's text or title first.
  */
 export function searchNotes(query, { includeArchived = false } = {}) {
-  const { text, tags } = parseSearchQuery(query);
+  const { text } = parseSearchQuery(query);
+  return keptResults(query, includeArchived, text === '' ? null : hitsFor(text));
+}
+
+// The results for the query from these hits, best first (all notes, newest first, without them).
+function keptResults(query, includeArchived, hits) {
+  const { tags } = parseSearchQuery(query);
   const keep = (entry) =>
     (includeArchived || !entry.archived) && (tags.length === 0 || matchesTagFilters(noteFacts(entry.id).lowerTags, tags));
   const result = (entry, score) => ({ note: entry.note(), snippet: noteExcerpt(entry.id), score });
 
-  if (text === '') {
+  if (hits === null) {
     return newestFirst(scanNotes().filter(keep))
       .slice(0, MAX_SEARCH_RESULTS)
       .map((entry) => result(entry, 1));
   }
   // Only as many hits are ranked as are kept: the rest are never sorted.
   const results = [];
-  for (const hit of bestFirst(hitsFor(text))) {
+  for (const hit of hits) {
     const entry = scanNote(hit.id);
     if (entry && keep(entry)) results.push(result(entry, hit.score));
     if (results.length === MAX_SEARCH_RESULTS) break;
   }
   return results;
+}
+
+/**
+ * The results of `searchNotes` without waiting for the index: the notes that it does not hold yet
+ * are read in short slices, during which its build pauses. The same notes are found; those read
+ * are scored from estimates (see search-scan.js), so the order may differ from the built index's.
+ * Returns { done: a promise of the results, cancel() }.
+ */
+export function searchNotesSoon(query, { includeArchived = false } = {}) {
+  const { text } = parseSearchQuery(query);
+  if (text === '' || searchIndexReady()) return { done: Promise.resolve(searchNotes(query, { includeArchived })), cancel() {} };
+  startIndex();
+  const waiting = new Set(stale);
+  const ids = [...waiting];
+  const scan = new TextScan(text, SEARCH_INDEX_OPTIONS);
+  let next = 0;
+  let resolveDone;
+  const done = new Promise((resolve) => {
+    resolveDone = resolve;
+  });
+  scans += 1;
+  pauseDrain();
+  let over = false;
+  const end = () => {
+    if (over) return;
+    over = true;
+    scans -= 1;
+    if (scans === 0) resumeDrain();
+  };
+  const job = runInSlices(() => {
+    if (next < ids.length) {
+      const fields = scannedFields(ids[next]);
+      if (fields) scan.read({ id: ids[next], fields });
+      next += 1;
+      return true;
+    }
+    const newcomers = ids.filter((id) => !searchIndex.has(id)).length;
+    const hits = mergedHits(text, waiting, scan.hits(searchIndex.documentCount + newcomers));
+    end();
+    resolveDone(keptResults(query, includeArchived, hits));
+    return false;
+  });
+  job.done.then(end);
+  job.hurry();
+  return {
+    done,
+    cancel() {
+      job.cancel();
+      end();
+    },
+  };
 }

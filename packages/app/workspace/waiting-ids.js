@@ -19,6 +19,10 @@ export class WaitingIds {
     this.#ids.add(id);
   }
 
+  has(id) {
+    return this.#ids.has(id);
+  }
+
   delete(id) {
     return this.#ids.delete(id);
   }

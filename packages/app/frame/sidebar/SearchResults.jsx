@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { searchIndexReady, searchNotes, whenSearchIndexReady } from '../../workspace/search.js';
+import { searchIndexReady, searchNotes, searchNotesSoon, whenSearchIndexReady } from '../../workspace/search.js';
 import { parseSearchQuery } from '../../workspace/search-query.js';
 import { resultsHeading } from './count-wording.js';
 
@@ -21,17 +21,39 @@ function useIndexCaughtUp(needed) {
   return ready;
 }
 
+// The results for the query: from the index once it has caught up; before, those of a search that
+// reads the notes it does not hold yet, in slices, so that no keystroke waits for the whole build.
+function useResults(query, versions) {
+  const ready = useIndexCaughtUp(parseSearchQuery(query).text !== '');
+  const results = useMemo(() => (ready ? searchNotes(query) : null), [ready, query, versions.workspace, versions.content]);
+  const [early, setEarly] = useState(null);
+  useEffect(() => {
+    if (ready) return undefined;
+    const search = searchNotesSoon(query);
+    let live = true;
+    search.done.then((found) => {
+      if (live) setEarly({ query, results: found });
+    });
+    return () => {
+      live = false;
+      search.cancel();
+    };
+  }, [ready, query, versions.workspace, versions.content]);
+  if (results) return { results, ready };
+  return { results: early?.query === query ? early.results : null, ready };
+}
+
 /**
  * The notes matching the query. The search index keeps itself current note by note, so the
  * results are asked again whenever the query, the notes or their texts change. While the index is
- * still being built, the section stays empty and busy rather than show a wrong count.
+ * still being built, the section stays busy: empty until the first results for the query are
+ * found, then showing them until the index gives their final order.
  */
 export function SearchResults({ query, versions, activeNoteId, showExt, onOpenNote }) {
-  const ready = useIndexCaughtUp(parseSearchQuery(query).text !== '');
-  const results = useMemo(() => (ready ? searchNotes(query) : null), [ready, query, versions.workspace, versions.content]);
+  const { results, ready } = useResults(query, versions);
   if (!results) return <section aria-busy="true" />;
   return (
-    <section>
+    <section aria-busy={ready ? undefined : 'true'}>
       <h3 className="section-title">{resultsHeading(results.length)}</h3>
       {results.map(({ note, snippet }) => (
         <button

@@ -7,8 +7,10 @@ import { Sidebar } from '../Sidebar.jsx';
 import { mountForTest } from '../../ui/test-mount.js';
 import { resultsHeading } from './count-wording.js';
 import { buildSidebarTree } from './tree-model.js';
+import { whenSearchIndexReady } from '../../workspace/search.js';
 
 vi.mock('./tree-model.js', { spy: true });
+vi.mock('../../workspace/search.js', { spy: true });
 
 let mounted;
 beforeEach(() => clearWorkspace());
@@ -32,15 +34,29 @@ function type(text) {
 }
 
 describe('SearchResults', () => {
-  it('shows no count while the index of a large workspace is being built, then the results', async () => {
+  it('shows the notes found while the index of a large workspace is being built, busy, then the index\'s results', async () => {
     generateWorkspace(600, { words: 300 });
-    const expected = referenceSearch('mo ti');
-    mounted = mountForTest(<Harness initialQuery="mo ti" />);
+    // Words and a number of titles: fewer results than the list holds, in an order that the
+    // early scores need not give.
+    const expected = referenceSearch('mo 12');
+    expect(expected.length).toBeGreaterThan(3);
+    expect(expected.length).toBeLessThan(50);
+    // The index is not let catch up until the early results have been looked at (a second call
+    // goes to the module's own function).
+    let release;
+    const caughtUp = new Promise((resolve) => {
+      release = resolve;
+    });
+    vi.mocked(whenSearchIndexReady).mockImplementationOnce(() => caughtUp.then(() => whenSearchIndexReady()));
+    mounted = mountForTest(<Harness initialQuery="mo 12" />);
     expect($('.sidebar-scroll section[aria-busy="true"]')).not.toBeNull();
     expect($('.sidebar-scroll .section-title')).toBeNull();
     await vi.waitFor(() => expect($('.sidebar-scroll .section-title')?.textContent).toBe(resultsHeading(expected.length)), { timeout: 60_000 });
+    expect($('.sidebar-scroll section[aria-busy="true"]')).not.toBeNull();
+    expect([...shownTitles()].sort()).toEqual(expected.map((r) => r.note.title).sort());
+    release();
+    await vi.waitFor(() => expect($('[aria-busy="true"]')).toBeNull(), { timeout: 60_000 });
     expect(shownTitles()).toEqual(expected.map((r) => r.note.title));
-    expect($('[aria-busy="true"]')).toBeNull();
   });
 
   it('answers "#tag" filters alone at once, without waiting for the index', () => {
