@@ -15,9 +15,10 @@ export function resultTitles(page) {
   return page.locator('.sidebar .search-result .result-title').evaluateAll((titles) => titles.map((t) => t.firstChild.textContent));
 }
 
-/** Types a search query into the sidebar's field. */
-export function search(page, text) {
-  return page.getByRole('searchbox', { name: 'Recherche plein texte' }).fill(text);
+/** Types a search query into the sidebar's field and waits for its results heading (no longer busy). */
+export async function search(page, text) {
+  await page.getByRole('searchbox', { name: 'Recherche plein texte' }).fill(text);
+  await page.locator('.sidebar-scroll section:not([aria-busy]) > .section-title', { hasText: /résultat/ }).first().waitFor();
 }
 
 /** Creates a root note from the header button and gives it a title; waits for its row. */
