@@ -101,12 +101,12 @@ public:
         if (!gpu_) {
             set_start_variable("GDK_GL", "disable");
             set_start_variable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+            // WebKit still loads the software rasteriser when the page's load starts: loaded
+            // meanwhile, it no longer holds that start back.
+            gl_preload_ = preload_software_gl();
         }
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
         trace_start("gtk-init");
-        // WebKit still loads the software rasteriser when the page's load starts: loaded meanwhile
-        // (after GTK's own loading, which would wait for it), it no longer holds that start back.
-        if (!gpu_) gl_preload_ = preload_software_gl();
 
         const std::string data = std::string(g_get_user_data_dir()) + "/" + settings_.identifier;
         const std::string cache = std::string(g_get_user_cache_dir()) + "/" + settings_.identifier;
