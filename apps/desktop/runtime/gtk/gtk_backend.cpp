@@ -13,7 +13,6 @@
 #include "core/app.hpp"
 #include "core/render_node.hpp"
 #include "core/start_trace.hpp"
-#include "gtk/gl_preload.hpp"
 
 namespace orvanne::runtime {
 
@@ -101,9 +100,6 @@ public:
         if (!gpu_) {
             set_start_variable("GDK_GL", "disable");
             set_start_variable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
-            // WebKit still loads the software rasteriser when the page's load starts: loaded
-            // meanwhile, it no longer holds that start back.
-            gl_preload_ = preload_software_gl();
         }
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
         trace_start("gtk-init");
@@ -549,7 +545,6 @@ private:
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
     std::vector<const char*> start_variables_;  // set by set_start_variable for the program's start
-    std::jthread gl_preload_;  // loads the software rasteriser during the start, without a GPU
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;

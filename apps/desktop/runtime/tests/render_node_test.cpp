@@ -26,15 +26,3 @@ TEST(RenderNode, AGpuCountsOnlyWhenItOffersARenderNode) {
     TempDir home;
     EXPECT_FALSE(has_render_node(home / "no-dri")) << "a machine without the folder";
 }
-
-TEST(RenderNode, TheSoftwareRasteriserIsFoundBesideTheEglLibraryOnly) {
-    using orvanne::runtime::software_gl_driver;
-    TempDir lib;
-    lib.write("libEGL_mesa.so.0", "");
-    EXPECT_EQ(software_gl_driver(lib / "libEGL_mesa.so.0"), std::nullopt) << "no dri folder";
-    std::filesystem::create_directories(lib / "dri" / "swrast_dri.so" / "inside");
-    EXPECT_EQ(software_gl_driver(lib / "libEGL_mesa.so.0"), std::nullopt) << "a folder of that name";
-    std::filesystem::remove_all(lib / "dri" / "swrast_dri.so");
-    lib.write("dri/swrast_dri.so", "");
-    EXPECT_EQ(software_gl_driver(lib / "libEGL_mesa.so.0"), lib / "dri" / "swrast_dri.so");
-}
