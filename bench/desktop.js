@@ -218,7 +218,7 @@ async function alternate(desktopRun, chromiumRun) {
   return { desktop, reference, base };
 }
 
-const pad = (cells) => cells.map((c, i) => (i === 0 ? String(c).padEnd(50) : String(c).padStart(10))).join('');
+const pad = (cells) => cells.map((c, i) => (i === 0 ? String(c).padEnd(50) : String(c).padStart(11))).join('');
 
 function printMemory(label, memory) {
   const parts = [...memory.byName].map(([name, m]) => `${name}${m.count > 1 ? `×${m.count}` : ''} ${m.rss.toFixed(0)}/${m.pss.toFixed(0)}`);
