@@ -6,6 +6,9 @@
 // program file. Prints a table; not a test.
 //
 //   node bench/desktop.js        (needs the built program and page, Xvfb and WebKitWebDriver)
+//
+// With ORVANNE_BASE_PROGRAM naming another build (outside /tmp: the program runs with a /tmp of
+// its own), that build's starts alternate with the two others, in columns of their own.
 import { closeSync, mkdtempSync, openSync, readFileSync, readSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -22,6 +25,7 @@ const STORED_NOTES = 10_000;
 const SETTLE_MS = 3000;
 const VIEWPORT = { width: 1280, height: 820 };
 const LOAD_TIMEOUT_MS = 120_000;
+const BASE = process.env.ORVANNE_BASE_PROGRAM || null;
 
 // The program's processes and WebKit's; the driver, the X server and the session bus are the bench's.
 const isDesktopProcess = (comm) => comm.startsWith('orvanne') || (comm.startsWith('WebKit') && comm !== 'WebKitWebDriver');
@@ -127,12 +131,12 @@ function memoryOfTree(rootPid, include) {
 
 const settle = () => new Promise((r) => setTimeout(r, SETTLE_MS));
 
-/** One start of the program in `home`: { ms } from launch to the condition, and { memory } once settled when asked. */
-async function desktopStart(xvfb, home, condition, { measure = false } = {}) {
+/** One start of the program (or `program`) in `home`: { ms } from launch to the condition, and { memory } once settled when asked. */
+async function desktopStart(xvfb, home, condition, { measure = false, program = PROGRAM } = {}) {
   const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
   try {
     const started = Date.now();
-    const app = await openProgram(driver);
+    const app = await openProgram(driver, [], { program });
     const ready = await app.executeAsync(whenPainted(condition));
     const result = { ms: Math.round(ready - started) };
     if (measure) {
@@ -200,19 +204,21 @@ async function chromiumStoredStart(profile, url, { measure = false } = {}) {
   }
 }
 
-/** Runs the two sides alternately; the last run of each also measures memory. */
+/** Runs the sides alternately (the base build too when named); the last run of each also measures memory. */
 async function alternate(desktopRun, chromiumRun) {
   const desktop = [];
   const reference = [];
+  const base = [];
   for (let run = 0; run < RUNS; run += 1) {
     const measure = run === RUNS - 1;
     desktop.push(await desktopRun({ measure }));
+    if (BASE) base.push(await desktopRun({ measure, program: BASE }));
     reference.push(await chromiumRun({ measure }));
   }
-  return { desktop, reference };
+  return { desktop, reference, base };
 }
 
-const pad = (cells) => cells.map((c, i) => (i === 0 ? String(c).padEnd(50) : String(c).padStart(10))).join('');
+const pad = (cells) => cells.map((c, i) => (i === 0 ? String(c).padEnd(50) : String(c).padStart(11))).join('');
 
 function printMemory(label, memory) {
   const parts = [...memory.byName].map(([name, m]) => `${name}${m.count > 1 ? `×${m.count}` : ''} ${m.rss.toFixed(0)}/${m.pss.toFixed(0)}`);
@@ -255,28 +261,39 @@ try {
 
   const figure = (runs) => median(runs.map((r) => r.ms));
   const memoryOf = (runs) => runs[runs.length - 1].memory;
+  // Each row: its label, then the figure of the program, of Chromium and, when named, of the base build.
+  const row = (label, pick) => [label, pick(empty, stored, 'desktop'), pick(empty, stored, 'reference'), BASE ? pick(empty, stored, 'base') : null];
   const rows = [
-    ['cold start to frame painted, nothing stored (ms)', figure(empty.desktop), figure(empty.reference)],
-    [`cold start to notes listed, ${STORED_NOTES} stored (ms)`, figure(stored.desktop), figure(stored.reference)],
-    ['resident memory, nothing stored (RSS MiB)', memoryOf(empty.desktop).rss, memoryOf(empty.reference).rss],
-    ['proportional memory, nothing stored (PSS MiB)', memoryOf(empty.desktop).pss, memoryOf(empty.reference).pss],
-    [`resident memory, ${STORED_NOTES} stored (RSS MiB)`, memoryOf(stored.desktop).rss, memoryOf(stored.reference).rss],
-    [`proportional memory, ${STORED_NOTES} stored (PSS MiB)`, memoryOf(stored.desktop).pss, memoryOf(stored.reference).pss],
+    row('cold start to frame painted, nothing stored (ms)', (e, s, side) => figure(e[side])),
+    row(`cold start to notes listed, ${STORED_NOTES} stored (ms)`, (e, s, side) => figure(s[side])),
+    row('resident memory, nothing stored (RSS MiB)', (e, s, side) => memoryOf(e[side]).rss),
+    row('proportional memory, nothing stored (PSS MiB)', (e, s, side) => memoryOf(e[side]).pss),
+    row(`resident memory, ${STORED_NOTES} stored (RSS MiB)`, (e, s, side) => memoryOf(s[side]).rss),
+    row(`proportional memory, ${STORED_NOTES} stored (PSS MiB)`, (e, s, side) => memoryOf(s[side]).pss),
   ];
   if (memoryOf(empty.desktop).distinct !== null) {
-    rows.splice(4, 0, ['memory, each page once, nothing stored (MiB)', memoryOf(empty.desktop).distinct, memoryOf(empty.reference).distinct]);
-    rows.push([`memory, each page once, ${STORED_NOTES} stored (MiB)`, memoryOf(stored.desktop).distinct, memoryOf(stored.reference).distinct]);
+    rows.splice(4, 0, row('memory, each page once, nothing stored (MiB)', (e, s, side) => memoryOf(e[side]).distinct));
+    rows.push(row(`memory, each page once, ${STORED_NOTES} stored (MiB)`, (e, s, side) => memoryOf(s[side]).distinct));
   }
   console.log(`Desktop program beside headless Chromium (median of ${RUNS} cold starts each, alternating; memory ${SETTLE_MS / 1000} s after the last)`);
-  console.log(pad(['', 'desktop', 'chromium', 'ratio']));
-  for (const [label, value, reference] of rows) console.log(pad([label, value.toFixed(0), reference.toFixed(0), ratio(value, reference)]));
+  console.log(pad(['', 'desktop', 'chromium', 'ratio', ...(BASE ? ['base', 'vs base', 'base ratio'] : [])]));
+  for (const [label, value, reference, base] of rows) {
+    const cells = [label, value.toFixed(0), reference.toFixed(0), ratio(value, reference)];
+    if (BASE) cells.push(base.toFixed(0), ratio(value, base), ratio(base, reference));
+    console.log(pad(cells));
+  }
   console.log(pad(['program file (MiB)', (statSync(PROGRAM).size / 2 ** 20).toFixed(2), '', '']));
   console.log(`  starts, desktop (ms): ${empty.desktop.map((r) => r.ms).join(' ')} | stored ${stored.desktop.map((r) => r.ms).join(' ')}`);
   console.log(`  starts, chromium (ms): ${empty.reference.map((r) => r.ms.toFixed(0)).join(' ')} | stored ${stored.reference.map((r) => r.ms.toFixed(0)).join(' ')}`);
+  if (BASE) console.log(`  starts, base ${BASE} (ms): ${empty.base.map((r) => r.ms).join(' ')} | stored ${stored.base.map((r) => r.ms).join(' ')}`);
   printMemory('desktop, nothing stored', memoryOf(empty.desktop));
   printMemory('chromium, nothing stored', memoryOf(empty.reference));
   printMemory('desktop, stored', memoryOf(stored.desktop));
   printMemory('chromium, stored', memoryOf(stored.reference));
+  if (BASE) {
+    printMemory('base, nothing stored', memoryOf(empty.base));
+    printMemory('base, stored', memoryOf(stored.base));
+  }
   console.log(`  files the program's starts wrote or removed in the Markdown folder: ${rewritten} (of ${before.size})`);
   if (rewritten > 0) process.exitCode = 1;
 } finally {

@@ -259,3 +259,24 @@ describe('desktop program', { skip: missing ?? false }, () => {
     await app.waitFor(async () => (await created()) === before + 1, 'the note in the sidebar after the restart');
   });
 });
+
+describe('desktop program start', { skip: missing ?? false }, () => {
+  let run = {};
+
+  before(async () => {
+    run = await startDesktop({ env: { ORVANNE_TRACE_START: '1' }, frame: true });
+  });
+
+  after(() => stopDesktop(run));
+
+  test('serves each file of the page once: a module the page preloads is not fetched again when imported', async () => {
+    const asked = () => run.driver.log().split('\n').filter((line) => line.startsWith('orvanne-start ') && line.includes(' asset-asked '))
+      .map((line) => line.split(' ')[3]);
+    // The note view is among the modules preloaded once the frame is shown.
+    await run.app.waitFor(() => asked().some((path) => path.startsWith('/assets/NoteView-')), 'the views preloaded', 60_000);
+    const paths = asked();
+    const twice = paths.filter((path, at) => paths.indexOf(path) !== at);
+    assert.ok(paths.includes('/index.html') && paths.length > 5, `the files asked: ${paths.join(' ')}`);
+    assert.deepEqual(twice, [], 'files asked more than once');
+  });
+});

@@ -231,11 +231,11 @@ async function request(base, method, path, body) {
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
-/** Starts the program through the driver and answers a session with the calls the tests use. */
-export async function openProgram(driver, args = []) {
+/** Starts the program (or another build of it, `program`) through the driver and answers a session with the calls the tests use. */
+export async function openProgram(driver, args = [], { program = PROGRAM } = {}) {
   const started = Date.now();
   const created = await request(driver.base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: PROGRAM, args: ['--automation', ...args] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...args] } } },
   });
   const id = created.sessionId;
   const call = (method, path, body) => request(driver.base, method, `/session/${id}${path}`, body);

@@ -109,8 +109,9 @@ public:
         data_manager_.reset(webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                                             "base-cache-directory", cache.c_str(), nullptr));
         context_.reset(webkit_web_context_new_with_website_data_manager(data_manager_.get()));
-        // One local page that never navigates: no back-forward cache, no cache of the scheme's resources.
-        webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        // The document browser's small memory cache: without it, each module the page preloads is
+        // fetched and decompressed again when it is imported.
+        webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
         webkit_web_context_register_uri_scheme(context_.get(), settings_.scheme.c_str(), &GtkBackend::serve_scheme,
                                                this, nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
