@@ -45,7 +45,7 @@ function bridge() {
  */
 export function invoke(cmd, args = {}, { pieces = false } = {}) {
   try {
-    return bridge().invoke(cmd, args, { pieces });
+    return pieces ? bridge().invoke(cmd, args, { pieces }) : bridge().invoke(cmd, args);
   } catch (err) {
     return Promise.reject(String(err?.message ?? err));
   }
