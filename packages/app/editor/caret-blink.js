@@ -27,7 +27,7 @@ const holdCaret = ViewPlugin.fromClass(
     /** Shows the caret solid, and lets it blink again after half a period without a change. */
     hold() {
       const rate = getDrawSelectionConfig(this.view.state).cursorBlinkRate;
-      this.layer ??= this.view.scrollDOM.querySelector(':scope > .cm-cursorLayer');
+      if (!this.layer?.isConnected) this.layer = this.view.scrollDOM.querySelector(':scope > .cm-cursorLayer');
       if (!this.layer || rate <= 0) return;
       const half = rate / 2;
       if (!this.held) {
