@@ -11,7 +11,9 @@
 // and CodeMirror without a language with lines wrapped: what drawing the text alone costs.
 // The editors take turns over several rounds, so that a busy machine weighs on all alike. Builds a
 // small page with Vite into a temporary folder. Prints figures; each is followed by its ratio to
-// the bare editor's measured in the same run.
+// the bare editor's measured in the same run. After the note's last round, more keystrokes and
+// caret moves are traced: where each editor's main thread spends them (script, style, layout,
+// paint), figures that a busy machine sways less than the times.
 // Run from the repository root: node bench/editor.js [note | long] [end] (one part only when named;
 // "end" types at the end of the note instead of its middle)
 import fs from 'node:fs/promises';
@@ -22,6 +24,7 @@ import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { startServer } from '../scripts/server/server.js';
 import { CHROMIUM, CHROMIUM_FLAGS } from '../tests/e2e/support/browser.js';
+import { perInteraction, traceMainThread } from './support/main-thread.js';
 
 const PART = process.argv[2];
 const AT_END = process.argv.includes('end');
@@ -30,6 +33,9 @@ const KEYSTROKES = 500;
 const CARET_MOVES = 20;
 const ROUNDS = 5;
 const WARM_UP_KEYS = 10;
+// Keystrokes and caret moves traced after the last round's, for where the main thread spends them.
+const TRACED_KEYS = 50;
+const TRACED_MOVES = 6;
 const TYPED = 'lorem ipsum dolor sit amet ';
 const PAGE_ROOT = fileURLToPath(new URL('./editor-page/', import.meta.url));
 const MODES = [
@@ -145,11 +151,28 @@ function middleOf(text) {
   return newline >= 0 ? newline : text.indexOf(' ', half);
 }
 
+const press = (page, i) => {
+  const ch = TYPED[i % TYPED.length];
+  return page.keyboard.press(ch === ' ' ? 'Space' : ch);
+};
+const move = (page, i) => page.keyboard.press(i % 2 === 0 ? 'Control+End' : 'Control+Home');
+
+/** The main thread's time in `count` interactions made by `act(page, i)`, each awaited until painted. */
+async function traced(page, count, act) {
+  const trace = await traceMainThread(page);
+  for (let i = 0; i < count; i += 1) {
+    await act(page, i);
+    await page.evaluate(() => window.bench.lastSample());
+  }
+  return trace.stop();
+}
+
 /**
  * One round of one editor: a fresh page, `keys` keystrokes at `caret` (a document position, "end",
- * or by default the end of the line after the middle one), then `moves` caret moves.
+ * or by default the end of the line after the middle one), then `moves` caret moves; with `trace`,
+ * then traced keystrokes and caret moves, whose totals go to the result.
  */
-async function round(context, url, mode, text, keys, moves, result, caret = null) {
+async function round(context, url, mode, text, keys, moves, result, caret = null, trace = false) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.bench !== undefined);
@@ -160,8 +183,7 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
   else if (caret === 'end') await page.evaluate(() => window.bench.caretAt(window.bench.length()));
   else await page.evaluate((pos) => window.bench.caretAt(pos), caret);
   for (let i = 0; i < WARM_UP_KEYS + keys; i += 1) {
-    const ch = TYPED[i % TYPED.length];
-    await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+    await press(page, i);
     const [painted, work] = await page.evaluate(() => window.bench.lastSample());
     if (i >= WARM_UP_KEYS) {
       result.keystrokes.push(painted);
@@ -175,11 +197,15 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
   await page.keyboard.press('Control+Home');
   await page.evaluate(() => window.bench.lastSample());
   for (let i = 0; i < moves; i += 1) {
-    await page.keyboard.press(i % 2 === 0 ? 'Control+End' : 'Control+Home');
+    await move(page, i);
     const [painted] = await page.evaluate(() => window.bench.lastSample());
     result.moves.push(painted);
   }
   result.caretMoved = result.caretMoved !== false && (await page.evaluate(() => window.bench.caret())) === 0;
+  if (trace) {
+    result.keyStages = await traced(page, TRACED_KEYS, press);
+    result.moveStages = await traced(page, TRACED_MOVES, move);
+  }
   await page.close();
 }
 
@@ -207,6 +233,12 @@ function report(results, text, load) {
     console.log(
       row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
     );
+  }
+  console.log(`main thread per keystroke (${TRACED_KEYS} traced) and per caret move (${TRACED_MOVES}), in ms: script, then style to layerize as CPU time`);
+  for (const { mode, label } of MODES) {
+    const r = results[mode];
+    console.log(`${label.padEnd(widths[0])} key: ${perInteraction(r.keyStages, TRACED_KEYS)}`);
+    console.log(`${''.padEnd(widths[0])} move: ${perInteraction(r.moveStages, TRACED_MOVES)}`);
   }
   const f = figures(results['note-editor']);
   const met = f.median < NOTE_AIM.median && f.p99 < NOTE_AIM.p99 && f.p99 <= NOTE_AIM.p99Ratio * base.p99;
@@ -264,7 +296,7 @@ async function main() {
     if (PART !== 'long') {
       for (let r = 0; r < ROUNDS; r += 1) {
         for (const { mode } of MODES) {
-          await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode], AT_END ? 'end' : null);
+          await round(context, url, mode, text, KEYSTROKES / ROUNDS, CARET_MOVES / ROUNDS, results[mode], AT_END ? 'end' : null, r === ROUNDS - 1);
         }
       }
       report(results, text, [loadBefore, os.loadavg()[0]]);

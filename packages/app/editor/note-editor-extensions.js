@@ -13,6 +13,7 @@ import {
 import { highlightSelectionMatches } from '@codemirror/search';
 import { yCollab } from 'y-codemirror.next';
 import { blockHandle } from './block-handle/block-handle.js';
+import { caretBlink } from './caret-blink.js';
 import { clipboardHandlers } from './clipboard-handlers.js';
 import { codeBlockDecorations } from './code-block-decorations.js';
 import { editorCompletion } from './editor-completion.js';
@@ -63,6 +64,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     editorTheme,
     EditorView.lineWrapping,
     drawSelection(),
+    caretBlink,
     dropCursor(),
     rectangularSelection(),
     crosshairCursor(),

@@ -5,6 +5,32 @@ import { renderTableBlock } from './table-block.js';
 
 /** Pixels per source line, the height guessed for a block before it has been drawn. */
 const ESTIMATED_LINE_HEIGHT = 26;
+/** How many rendered sources are kept, and the longest source kept. */
+const KEPT_RENDERINGS = 200;
+const LONGEST_KEPT_SOURCE = 20_000;
+
+// The HTML of recently drawn blocks by their source, the least recently used first: a block drawn
+// again (scrolled back to, or left by the caret) is not rendered again.
+const renderings = new Map();
+
+/**
+ * The HTML of a block's Markdown source. Sources with an image are rendered each time, as an
+ * attachment's address may come in later.
+ */
+export function renderedBlockHtml(source) {
+  const kept = renderings.get(source);
+  if (kept !== undefined) {
+    renderings.delete(source);
+    renderings.set(source, kept);
+    return kept;
+  }
+  const html = renderMarkdown(source);
+  if (source.length <= LONGEST_KEPT_SOURCE && !source.includes('![')) {
+    renderings.set(source, html);
+    if (renderings.size > KEPT_RENDERINGS) renderings.delete(renderings.keys().next().value);
+  }
+  return html;
+}
 
 function insideCodeCopyButton(target) {
   const element = target?.nodeType === 1 ? target : target?.parentElement;
@@ -26,8 +52,9 @@ export class RenderedBlockWidget extends WidgetType {
   toDOM() {
     const block = document.createElement('div');
     block.className = 'cm-lp-block markdown-body';
-    if (this.kind === 'table') renderTableBlock(block, this.source);
-    else block.innerHTML = renderMarkdown(this.source);
+    const html = renderedBlockHtml(this.source);
+    if (this.kind === 'table') renderTableBlock(block, html);
+    else block.innerHTML = html;
     return block;
   }
 
