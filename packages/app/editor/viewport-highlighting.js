@@ -9,8 +9,9 @@
 // edit lies elsewhere: a keystroke highlights again only the blocks it touched.
 //
 // CodeMirror draws thousands of characters on each side of the screen in a very long line: there
-// the marks cover only the line's part on screen and one screen's worth above and below, measured
-// after each update and on scroll, so that a keystroke lays out and paints far fewer spans.
+// the marks cover only the line's part on screen and a quarter of a screen above and below,
+// measured after each update and on scroll and moved before the frame is drawn, so that a
+// keystroke lays out and paints far fewer spans.
 import { syntaxTree } from '@codemirror/language';
 import { Prec, RangeSetBuilder, StateEffect } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
@@ -19,7 +20,7 @@ import { highlightSpans } from './highlight-spans.js';
 /** Lines longer than this are highlighted only around the screen. */
 export const LONG_LINE = 10_000;
 /** The characters highlighted at least on each side of the screen in a long line. */
-const LEAST_MARGIN = 2000;
+const LEAST_MARGIN = 500;
 
 /**
  * `ranges` (sorted, of `doc`) with their parts in lines longer than `LONG_LINE` cut to `around`
@@ -202,7 +203,7 @@ export function viewportHighlighting(style) {
       /** Moves the window when the screen has come near its edge. */
       follow(screen) {
         if (!screen) return;
-        const margin = Math.max(LEAST_MARGIN, screen.to - screen.from);
+        const margin = Math.max(LEAST_MARGIN, (screen.to - screen.from) >> 2);
         const near = margin >> 1;
         const { window: current } = this;
         if (current && current.from <= Math.max(0, screen.from - near) && current.to >= screen.to + near) return;
