@@ -192,15 +192,16 @@ describe('note editor', { concurrency: true }, () => {
     await app.close();
   });
 
-  it('shows the bold words of a very long line in bold wherever it is scrolled to', async () => {
+  it('shows the bold words, wikilinks and tags of a very long line marked wherever it is scrolled to', async () => {
     const { app, page } = await editNewNote('Ligne longue');
-    await pasteIntoEditor(page, 'Un **gras** et du texte simple. '.repeat(4000));
-    // Every "gras" on screen is drawn bold, and the plain words are not.
-    const allShownBold = () => {
+    await pasteIntoEditor(page, 'Un **gras** et du texte simple vers [[Cible]] avec #sujet. '.repeat(2500));
+    // Every "gras" on screen is drawn bold, and the plain words are not; every wikilink and tag on screen is marked.
+    const allShownMarked = () => {
       const scroller = document.querySelector('.editor-host .cm-scroller');
       const box = scroller.getBoundingClientRect();
       const walker = document.createTreeWalker(document.querySelector('.editor-host .cm-content'), NodeFilter.SHOW_TEXT);
       const weights = { gras: [], plain: [] };
+      const marked = { link: [], tag: [] };
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
         const range = document.createRange();
         range.selectNodeContents(node);
@@ -209,8 +210,17 @@ describe('note editor', { concurrency: true }, () => {
         const weight = Number(getComputedStyle(node.parentElement).fontWeight);
         if (node.textContent === 'gras') weights.gras.push(weight);
         else if (node.textContent.includes('texte simple')) weights.plain.push(weight);
+        if (node.textContent.includes('Cible')) marked.link.push(node.parentElement.closest('.cm-lp-wikilink') !== null);
+        if (node.textContent.includes('#sujet')) marked.tag.push(node.parentElement.closest('.cm-lp-tag') !== null);
       }
-      return weights.gras.length > 20 && weights.gras.every((w) => w >= 700) && weights.plain.every((w) => w < 700);
+      return (
+        weights.gras.length > 10 &&
+        weights.gras.every((w) => w >= 700) &&
+        weights.plain.every((w) => w < 700) &&
+        marked.link.length > 10 &&
+        marked.tag.length > 10 &&
+        [...marked.link, ...marked.tag].every(Boolean)
+      );
     };
     // Far jumps, then a screen at a time, as a wheel scrolls.
     const scrollTo = ([fraction, screens]) =>
@@ -226,7 +236,7 @@ describe('note editor', { concurrency: true }, () => {
     for (const step of steps) {
       await scrollTo(step);
       // Drawn once the editor has caught up with the scroll.
-      await page.waitForFunction(allShownBold, null, { timeout: 10_000 });
+      await page.waitForFunction(allShownMarked, null, { timeout: 10_000 });
     }
     await app.close();
   });

@@ -9,8 +9,10 @@
 // edit lies elsewhere: a keystroke highlights again only the blocks it touched.
 //
 // CodeMirror draws thousands of characters on each side of the screen in a very long line: there
-// the marks cover only the line's part on screen and one screen's worth above and below, measured
-// after each update and on scroll, so that a keystroke lays out and paints far fewer spans.
+// the marks cover only the line's part on screen and a quarter of a screen above and below,
+// measured after each update and on scroll and moved before the frame is drawn, so that a
+// keystroke lays out and paints far fewer spans. Other marks that only colour text can be cut to
+// the same part (`marksNearScreen`).
 import { syntaxTree } from '@codemirror/language';
 import { Prec, RangeSetBuilder, StateEffect } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin } from '@codemirror/view';
@@ -19,7 +21,15 @@ import { highlightSpans } from './highlight-spans.js';
 /** Lines longer than this are highlighted only around the screen. */
 export const LONG_LINE = 10_000;
 /** The characters highlighted at least on each side of the screen in a long line. */
-const LEAST_MARGIN = 2000;
+const LEAST_MARGIN = 500;
+
+/** The highlighting plugin of each view, which knows the part of the long lines around the screen. */
+const highlighters = new WeakMap();
+
+/** The part of the long lines around the screen that the marks of `view` cover ({ from, to }), or null for all. */
+export function longLineWindow(view) {
+  return highlighters.get(view)?.window ?? null;
+}
 
 /**
  * `ranges` (sorted, of `doc`) with their parts in lines longer than `LONG_LINE` cut to `around`
@@ -48,6 +58,29 @@ export function highlightedRanges(doc, ranges, around) {
     if (from === to) keep(from, to);
   }
   return kept;
+}
+
+/**
+ * `set` without its marks of a class in `classes` that lie, within `ranges` (sorted, of `doc`),
+ * in a line longer than `LONG_LINE` outside `around` ({ from, to }, or null for no cut).
+ */
+export function marksAround(doc, ranges, set, classes, around) {
+  if (!around) return set;
+  const keep = (from, to, value) => !classes.has(value.spec.class) || (to > around.from && from < around.to) || doc.lineAt(from).length <= LONG_LINE;
+  let cut = set;
+  for (const { from, to } of ranges) {
+    if (from < around.from) cut = cut.update({ filter: keep, filterFrom: from, filterTo: Math.min(to, around.from) });
+    if (to > around.to) cut = cut.update({ filter: keep, filterFrom: Math.max(from, around.to), filterTo: to });
+  }
+  return cut;
+}
+
+/**
+ * `set` with its marks of a class in `classes` drawn only near the screen in the long lines of
+ * `view`: for marks that only colour text, so that what is drawn off screen keeps its size.
+ */
+export function marksNearScreen(view, set, classes) {
+  return marksAround(view.state.doc, view.visibleRanges, set, classes, longLineWindow(view));
 }
 
 /** Whether `ranges` hold a part of a line longer than `LONG_LINE`. */
@@ -133,6 +166,7 @@ export function viewportHighlighting(style) {
     class {
       constructor(view) {
         this.view = view;
+        highlighters.set(view, this);
         this.cache = Object.create(null);
         this.kept = new WeakMap();
         // The part of the long lines on screen that the marks cover, with the margin; null while unmeasured.
@@ -202,7 +236,7 @@ export function viewportHighlighting(style) {
       /** Moves the window when the screen has come near its edge. */
       follow(screen) {
         if (!screen) return;
-        const margin = Math.max(LEAST_MARGIN, screen.to - screen.from);
+        const margin = Math.max(LEAST_MARGIN, (screen.to - screen.from) >> 2);
         const near = margin >> 1;
         const { window: current } = this;
         if (current && current.from <= Math.max(0, screen.from - near) && current.to >= screen.to + near) return;
@@ -216,6 +250,7 @@ export function viewportHighlighting(style) {
 
       destroy() {
         this.destroyed = true;
+        if (highlighters.get(this.view) === this) highlighters.delete(this.view);
         this.view.scrollDOM.removeEventListener('scroll', this.onScroll);
       }
     },

@@ -1,4 +1,5 @@
-import { EditorState, Text } from '@codemirror/state';
+import { EditorState, RangeSet, Text } from '@codemirror/state';
+import { Decoration } from '@codemirror/view';
 import { LanguageDescription, ensureSyntaxTree } from '@codemirror/language';
 import { javascript } from '@codemirror/lang-javascript';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
@@ -6,7 +7,7 @@ import { highlightTree } from '@lezer/highlight';
 import { describe, expect, it } from 'vitest';
 import { editorHighlightStyle } from './editor-highlight-style.js';
 import { HIGHLIGHT_NOTE } from './highlight.fixture.js';
-import { LONG_LINE, highlightedRanges, visibleHighlights } from './viewport-highlighting.js';
+import { LONG_LINE, highlightedRanges, marksAround, visibleHighlights } from './viewport-highlighting.js';
 
 const js = LanguageDescription.of({ name: 'JavaScript', alias: ['js'], support: javascript() });
 
@@ -134,5 +135,48 @@ describe('highlightedRanges', () => {
       all.filter(([from, to]) => from >= around.from + 20 && to <= around.to - 20),
     );
     expect(found.length).toBeLessThan(all.length / 2);
+  });
+});
+
+describe('marksAround', () => {
+  const short = 'Un [[lien]] et #tag courts.';
+  const long = 'un [[lien]] et #tag dans du **gras** '.repeat(Math.ceil((LONG_LINE + 5000) / 37));
+  const doc = Text.of([short, long, short]);
+  const longFrom = doc.line(2).from;
+  const longTo = doc.line(2).to;
+  const lastFrom = doc.line(3).from;
+  const around = { from: longFrom + 4000, to: longFrom + 9000 };
+  const colour = new Set(['cm-lp-wikilink', 'cm-lp-tag']);
+  // A wikilink, a tag and a code mark in every sentence of the three lines.
+  const marks = [];
+  for (const line of [1, 2, 3]) {
+    const { from, text } = doc.line(line);
+    for (const match of text.matchAll(/\[\[lien\]\]|#tag|\*\*gras\*\*/g)) {
+      const cls = match[0].startsWith('[') ? 'cm-lp-wikilink' : match[0].startsWith('#') ? 'cm-lp-tag' : 'cm-lp-code';
+      marks.push(Decoration.mark({ class: cls }).range(from + match.index, from + match.index + match[0].length));
+    }
+  }
+  const set = RangeSet.of(marks, true);
+  const all = marksOf(set, doc.length);
+  const colourOf = ([, , cls]) => colour.has(cls);
+  const near = ([from, to]) => to > around.from && from < around.to;
+  const inLong = ([from]) => from >= longFrom && from <= longTo;
+
+  it('keeps the set as it is while the window is unmeasured', () => {
+    expect(marksAround(doc, [{ from: 0, to: doc.length }], set, colour, null)).toBe(set);
+  });
+
+  it.each([
+    ['the whole text drawn', [{ from: 0, to: doc.length }]],
+    ['the long line drawn around the window, with gaps', [{ from: 0, to: longFrom + 1000 }, { from: longFrom + 3000, to: longFrom + 12_000 }, { from: lastFrom - 500, to: doc.length }]],
+    ['only the window drawn', [{ from: around.from, to: around.to }]],
+  ])('drops the colour marks of the long line outside the window and nothing else: %s', (_name, ranges) => {
+    const found = marksOf(marksAround(doc, ranges, set, colour, around), doc.length);
+    const drawn = ([from, to]) => ranges.some((r) => to >= r.from && from <= r.to);
+    expect(found).toEqual(all.filter((mark) => !(colourOf(mark) && inLong(mark) && !near(mark) && drawn(mark))));
+    // Every mark that crosses the window is there, and the short lines keep all of theirs.
+    expect(found.filter(near)).toEqual(all.filter(near));
+    expect(found.filter((mark) => !inLong(mark))).toEqual(all.filter((mark) => !inLong(mark)));
+    expect(found.filter((mark) => !colourOf(mark))).toEqual(all.filter((mark) => !colourOf(mark)));
   });
 });

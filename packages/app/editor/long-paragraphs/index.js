@@ -16,9 +16,9 @@ import { PieceCache } from './piece-cache.js';
 /** Paragraphs shorter than this are parsed by the parser as usual. */
 export const LONG_PARAGRAPH_LENGTH = 8192;
 /** A piece is at least this long; its end is looked for from there on. */
-const SHORTEST_PIECE = 1024;
+const SHORTEST_PIECE = 512;
 /** About one place to cut in this many ends a piece (a power of two). */
-const CUT_RARITY = 256;
+const CUT_RARITY = 128;
 /** A piece without a place of that kind before this length ends at the first place to cut. */
 const LONG_PIECE = 16384;
 /** A piece that keeps failing to close is the rest of the paragraph once it passes this length. */
