@@ -49,7 +49,7 @@ const waiting = new WeakMap();
  * (radius 0) and not drawn.
  */
 function startOnNextFrame(view, animation) {
-  if (typeof view.requestAnimationFrame !== 'function') return;
+  if (typeof view?.requestAnimationFrame !== 'function') return;
   if (waiting.has(view)) {
     waiting.get(view).push(animation);
     return;
@@ -88,7 +88,9 @@ export function enterCircles(holder, groups, entered) {
   if (fresh.length === 0) return;
   const template = templateFor(fresh[0].ownerDocument);
   if (!template) {
-    for (const circle of fresh) if (typeof circle.animate === 'function') circle.animate(SHAPE_KEYFRAMES, POP_TIMING);
+    for (const circle of fresh) {
+      if (typeof circle.animate === 'function') startOnNextFrame(circle.ownerDocument.defaultView, circle.animate(SHAPE_KEYFRAMES, POP_TIMING));
+    }
     return;
   }
   if (template.popped && holder && !entered.has(holder) && fresh.length === groups.length) {
