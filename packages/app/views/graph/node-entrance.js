@@ -39,11 +39,38 @@ function templateFor(document) {
   return template;
 }
 
+/** Per window, the entrances played since its last animation frame, still waiting for a start time. */
+const waiting = new WeakMap();
+
+/**
+ * Gives the entrances played in this turn the time of the next frame as their start. Left to
+ * itself, a played animation waits for the compositor to confirm the frame that holds it: after a
+ * long frame, for several painted frames, in which the circles are held at their first keyframe
+ * (radius 0) and not drawn.
+ */
+function startOnNextFrame(view, animation) {
+  if (typeof view?.requestAnimationFrame !== 'function') return;
+  if (waiting.has(view)) {
+    waiting.get(view).push(animation);
+    return;
+  }
+  waiting.set(view, [animation]);
+  view.requestAnimationFrame(() => {
+    const animations = waiting.get(view);
+    waiting.delete(view);
+    for (const each of animations) {
+      if (each.pending && each.playState === 'running') each.startTime = each.timeline.currentTime;
+    }
+  });
+}
+
 function play(template, element) {
   const view = element.ownerDocument.defaultView;
   const effect = new view.KeyframeEffect(template.effect);
   effect.target = element;
-  new view.Animation(effect, element.ownerDocument.timeline).play();
+  const animation = new view.Animation(effect, element.ownerDocument.timeline);
+  animation.play();
+  startOnNextFrame(view, animation);
 }
 
 /**
@@ -61,7 +88,9 @@ export function enterCircles(holder, groups, entered) {
   if (fresh.length === 0) return;
   const template = templateFor(fresh[0].ownerDocument);
   if (!template) {
-    for (const circle of fresh) if (typeof circle.animate === 'function') circle.animate(SHAPE_KEYFRAMES, POP_TIMING);
+    for (const circle of fresh) {
+      if (typeof circle.animate === 'function') startOnNextFrame(circle.ownerDocument.defaultView, circle.animate(SHAPE_KEYFRAMES, POP_TIMING));
+    }
     return;
   }
   if (template.popped && holder && !entered.has(holder) && fresh.length === groups.length) {
