@@ -6,6 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import { cpus } from 'node:os';
 import { fileURLToPath } from 'node:url';
+import { longestTask } from './support/longest-task.js';
 
 const SELF = fileURLToPath(import.meta.url);
 const RUNS = 3;
@@ -28,19 +29,10 @@ async function runCase(kind, megabytes) {
   }
   // The notes' tags read beforehand, as an import reads a long file's in slices of its own.
   for (const { id } of listNotes()) noteFacts(id);
-  let last = performance.now();
-  let longest = 0;
-  const probe = setInterval(() => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-  }, 5);
-  const start = performance.now();
-  search.prepareSearchIndex();
-  await search.whenSearchIndexReady();
-  longest = Math.max(longest, performance.now() - last);
-  const build = performance.now() - start;
-  clearInterval(probe);
+  const { took: build, longest } = await longestTask(() => {
+    search.prepareSearchIndex();
+    return search.whenSearchIndexReady();
+  });
   const at = performance.now();
   const found = search.searchNotes('zanzibar').map((r) => r.note.title);
   const query = performance.now() - at;
