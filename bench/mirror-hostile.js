@@ -16,6 +16,7 @@ import { cpus, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { missingTools, startDesktop, stopDesktop } from '../tests/e2e/support/desktop-session.js';
+import { longestTask } from './support/longest-task.js';
 import { installNodeFsBridge } from './support/node-fs-bridge.js';
 
 const SELF = fileURLToPath(import.meta.url);
@@ -81,24 +82,6 @@ async function deepChain(scope, depth) {
 
 const LINE = 'Une ligne de texte ordinaire avec quelques mots, pour remplir le fichier. é ✓\r\n';
 const largeText = (megabytes) => LINE.repeat(Math.ceil((megabytes * 1e6) / Buffer.byteLength(LINE)));
-
-/** The longest wait of a 5 ms timer while `work` runs: the longest task meanwhile. */
-async function longestTask(work) {
-  let last = performance.now();
-  let longest = 0;
-  const probe = setInterval(() => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-  }, 5);
-  try {
-    const start = performance.now();
-    await work();
-    return { took: performance.now() - start, longest };
-  } finally {
-    clearInterval(probe);
-  }
-}
 
 async function largeFile(scope, megabytes) {
   await writeFile(join(scope, 'Gros.md'), largeText(megabytes));

@@ -1,8 +1,8 @@
 // Accueil: the greeting, quick actions, counts and the four cards of what is going on.
-import { getNoteContent } from '../workspace/notes.js';
 import { listBoards, useBoardsVersion } from '../workspace/boards.js';
 import { useWorkspaceVersion } from '../workspace/hooks.js';
 import { useDisplayName } from '../workspace/identity.js';
+import { noteExcerpt } from '../workspace/note-facts.js';
 import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../ui/icons.jsx';
 import { BarChart } from './widgets/BarChart.jsx';
 import { StackedBar } from './widgets/StackedBar.jsx';
@@ -54,7 +54,7 @@ export function Dashboard({ onOpenNote, onNewNote, onGoto }) {
           <DashboardCard icon={<ClockIcon />} title="Activité (7 jours)">
             <BarChart items={activityItems(notes)} />
           </DashboardCard>
-          <RecentNotes notes={recentNotes(notes, getNoteContent)} onOpenNote={onOpenNote} />
+          <RecentNotes notes={recentNotes(notes, noteExcerpt)} onOpenNote={onOpenNote} />
         </div>
       </div>
     </main>

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, transact } from '../workspace/doc.js';
+import { boardsMap, notesMap, transact } from '../workspace/doc.js';
 import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards.js';
 import { setUserName } from '../workspace/identity.js';
+import { getNoteText } from '../workspace/notes.js';
 import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { Dashboard } from './Dashboard.jsx';
@@ -100,6 +101,24 @@ describe('Dashboard notes', () => {
     expect(texts(box, '.recent-title')).toEqual(['Sans titre', 'Note 6', 'Note 5', 'Note 4', 'Note 3', 'Note 2']);
     act(() => box.querySelector('.dashboard-recent button').click());
     expect(onOpenNote).toHaveBeenCalledWith(ids[6]);
+  });
+
+  it.each([
+    ['a short text', 'Du texte ici', 'Du texte ici'],
+    ['a long text', `${'mot '.repeat(30)}fin`, `${'mot '.repeat(17)}mo…`],
+  ])('shows the snippet of %s and reads no text again when a note is only touched', (_, content, snippet) => {
+    const id = addNote('Note', content, { updatedAt: at(9) });
+    const box = show();
+    expect(texts(box, '.recent-snippet')).toEqual([snippet]);
+    const read = vi.spyOn(getNoteText(id), 'toString');
+    try {
+      act(() => transact(() => notesMap.get(id).set('updatedAt', at(10))));
+      act(() => addNote('Autre', '', { updatedAt: at(8) }));
+      expect(texts(box, '.recent-title')).toEqual(['Note', 'Autre']);
+      expect(read).not.toHaveBeenCalled();
+    } finally {
+      read.mockRestore();
+    }
   });
 });
 

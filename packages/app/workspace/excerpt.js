@@ -48,6 +48,14 @@ export function plainExcerptOfHead(head, max = EXCERPT_LENGTH) {
   return excerptOfHeads(head.slice(matter), max);
 }
 
+/**
+ * An excerpt cut to `max` UTF-16 units plus "…": the same as `plainExcerpt(text, max)` when
+ * `excerpt` is `plainExcerpt(text)` at a greater length.
+ */
+export function shorterExcerpt(excerpt, max) {
+  return cut(excerpt, max);
+}
+
 function cut(plain, max) {
   if (plain.length <= max) return plain;
   return plain.slice(0, boundaryAtOrBefore(plain, Math.max(0, max))) + ELLIPSIS;

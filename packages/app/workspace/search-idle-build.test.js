@@ -200,3 +200,38 @@ describe('searches begun one after the other while the index is being built', ()
     await search.whenSearchIndexReady();
   });
 });
+
+describe('a note longer than an index chunk', () => {
+  // Lines of words, a word of its own on the last line only.
+  const longText = (units, last) => `${'une ligne de mots ordinaires\n'.repeat(Math.ceil(units / 29))}${last}\n`;
+
+  it.each([
+    ['a little over one chunk', 1.2],
+    ['several chunks', 3.5],
+  ])('is indexed by parts at line ends over several steps when %s long, found once by any of its words, beside normal notes as before', async (_, chunks) => {
+    fixture.generateWorkspace(30);
+    const reference = fixture.referenceIndex();
+    const queries = fixture.QUERIES.map(([query]) => query).filter((query) => !/ligne|mots|ordinaires|une/.test(query));
+    const normal = queries.map((query) => fixture.referenceSearch(query, {}, reference));
+    const long = store.createNote({ title: 'Très longue', content: longText(chunks * search.INDEX_CHUNK_UNITS, 'zanzibar') });
+    search.prepareSearchIndex();
+    await search.whenSearchIndexReady();
+    const contents = added.mock.calls.map(([document]) => document.content);
+    expect(Math.max(...contents.map((content) => content.length))).toBeLessThanOrEqual(search.INDEX_CHUNK_UNITS);
+    const parts = added.mock.calls.filter(([document]) => document.title === 'Très longue').map(([document]) => document.content);
+    expect(parts.length).toBe(Math.ceil(chunks));
+    expect(parts.join('')).toBe(store.getNoteContent(long));
+    expect(parts.every((part) => part.endsWith('\n'))).toBe(true);
+    for (const query of ['zanzibar', 'ordinaires', 'longue zanzibar']) {
+      expect(search.searchNotes(query).map((r) => r.note.id)).toEqual([long]);
+    }
+    // The normal notes found, the long note aside, as a bare index of them finds them (their
+    // order follows the lengths of all the documents).
+    const without = (results) => results.filter((r) => r.note.id !== long).map((r) => r.note.id).sort();
+    expect(queries.map((query) => without(search.searchNotes(query)))).toEqual(normal.map(without));
+    // Re-indexed after a change, the long note leaves no document of its former text behind.
+    store.setNoteContent(long, 'court');
+    expect(search.searchNotes('zanzibar')).toEqual([]);
+    expect(search.searchNotes('court').map((r) => r.note.id)).toEqual([long]);
+  });
+});

@@ -14,6 +14,7 @@ import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
 import { scanDocument, TextScan } from './search-scan.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
+import { pairSafeEnd } from './text-boundary.js';
 import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;
@@ -55,6 +56,7 @@ let lastHits = null;
 const scanned = new Map();
 
 function markStale(id) {
+  if (partial?.id === id) partial = null;
   stale.add(id);
   scanned.delete(id);
   if (searchIndex && stale.size >= IDLE_BACKLOG_NOTES && !paused()) scheduleDrain();
@@ -81,9 +83,78 @@ function indexDocument(id) {
   return entry && { id, title: entry.title, content: getNoteContent(id), tags: noteFacts(id).tags };
 }
 
-function indexNote(index, id) {
+// A longer text is indexed as several documents, its text cut at line ends into chunks of about
+// this many code units, each with the note's title and tags: no one of them holds a task for long.
+export const INDEX_CHUNK_UNITS = 1 << 18;
+// The note of each index document beyond a note's first, whose id is the note's own.
+const chunkNotes = new Map();
+// The ids of those documents, by note.
+const noteChunks = new Map();
+
+// Where the chunk of `text` starting at `start` ends: after a line end, or where a pair allows.
+function chunkEnd(text, start) {
+  const limit = start + INDEX_CHUNK_UNITS;
+  if (limit >= text.length) return text.length;
+  const line = text.lastIndexOf('\n', limit - 1);
+  return line >= start ? line + 1 : pairSafeEnd(text, start, INDEX_CHUNK_UNITS);
+}
+
+// The note's documents for the index, one at a time; none when the note is gone.
+function* indexDocuments(id) {
   const document = indexDocument(id);
-  if (document) index.add(document);
+  if (!document) return;
+  const { content } = document;
+  if (content.length <= INDEX_CHUNK_UNITS) {
+    yield document;
+    return;
+  }
+  const ids = [];
+  noteChunks.set(id, ids);
+  for (let start = 0, k = 0; start < content.length; k += 1) {
+    const end = chunkEnd(content, start);
+    const chunkId = k === 0 ? id : `${id}\u0000${k}`;
+    if (k > 0) {
+      ids.push(chunkId);
+      chunkNotes.set(chunkId, id);
+    }
+    yield { ...document, id: chunkId, content: content.slice(start, end) };
+    start = end;
+  }
+}
+
+// Removes every document of the note from the index.
+function discardNote(index, id) {
+  if (index.has(id)) index.discard(id);
+  for (const chunkId of noteChunks.get(id) ?? []) {
+    if (index.has(chunkId)) index.discard(chunkId);
+    chunkNotes.delete(chunkId);
+  }
+  noteChunks.delete(id);
+}
+
+function indexNote(index, id) {
+  for (const document of indexDocuments(id)) index.add(document);
+}
+
+// The hits of the index as the notes they belong to, each once, with its best document's score.
+function* noteHits(hits) {
+  const seen = new Set();
+  for (const hit of hits) {
+    const id = chunkNotes.get(hit.id) ?? hit.id;
+    if (seen.has(id)) continue;
+    seen.add(id);
+    yield id === hit.id ? hit : { id, score: hit.score };
+  }
+}
+
+// The note whose documents the build is adding one a step: { id, documents }, or null. It stays
+// among the stale notes until its last document is in.
+let partial = null;
+
+function forgetChunks() {
+  chunkNotes.clear();
+  noteChunks.clear();
+  partial = null;
 }
 
 function settleWaiters() {
@@ -95,6 +166,7 @@ function settleWaiters() {
 /** Builds the index afresh from every note, archived ones included. */
 export function rebuildSearchIndex() {
   watchChanges();
+  forgetChunks();
   const index = new MiniSearch(SEARCH_INDEX_OPTIONS);
   for (const { id } of scanNotes()) indexNote(index, id);
   searchIndex = index;
@@ -109,16 +181,20 @@ export function rebuildSearchIndex() {
 function startIndex() {
   if (searchIndex) return;
   watchChanges();
+  forgetChunks();
   searchIndex = new MiniSearch(SEARCH_INDEX_OPTIONS);
   for (const { id } of scanNotes()) stale.add(id);
 }
 
-// One note per step; the job ends when no note waits.
+// One note per step, a long note's document at a time; the job ends when no note waits.
 function drainStep(job) {
   pausedAt = null;
   startIndex();
-  const next = stale.take();
-  if (next !== undefined) updateSearchIndex(next);
+  if (partial) addNextDocument();
+  else {
+    const next = stale.take();
+    if (next !== undefined) startNote(next);
+  }
   if (stale.size > 0) return true;
   if (drain === job) drain = null;
   settleWaiters();
@@ -189,18 +265,40 @@ export function whenSearchIndexReady() {
 /** Brings one note's entry up to date: re-indexed, added, or removed when the note is gone. */
 export function updateSearchIndex(noteId) {
   if (!searchIndex) return;
+  if (partial?.id === noteId) partial = null;
   stale.delete(noteId);
   scanned.delete(noteId);
   lastHits = null;
-  if (searchIndex.has(noteId)) searchIndex.discard(noteId);
+  discardNote(searchIndex, noteId);
   indexNote(searchIndex, noteId);
+}
+
+// Starts indexing the note: its first document now, a long note's others in the next steps.
+function startNote(noteId) {
+  scanned.delete(noteId);
+  discardNote(searchIndex, noteId);
+  const documents = indexDocuments(noteId);
+  partial = { id: noteId, documents, next: documents.next() };
+  stale.add(noteId);
+  addNextDocument();
+}
+
+function addNextDocument() {
+  const { id, documents, next } = partial;
+  lastHits = null;
+  if (!next.done) searchIndex.add(next.value);
+  partial.next = documents.next();
+  if (partial.next.done) {
+    partial = null;
+    stale.delete(id);
+  }
 }
 
 function hitsFor(text) {
   if (!searchIndex) rebuildSearchIndex();
   for (const id of [...stale]) updateSearchIndex(id);
   if (lastHits?.text !== text) lastHits = { text, hits: searchHits(searchIndex, text) };
-  return bestFirst(lastHits.hits);
+  return noteHits(bestFirst(lastHits.hits));
 }
 
 function scannedFields(id) {
@@ -216,7 +314,7 @@ function scannedFields(id) {
 // The index's hits for the notes it holds up to date (none of `waiting`), merged by score with
 // the scan's hits for the waiting notes.
 function* mergedHits(text, waiting, scanHits) {
-  const indexHits = bestFirst(searchHits(searchIndex, text));
+  const indexHits = noteHits(bestFirst(searchHits(searchIndex, text)));
   let fromIndex = indexHits.next();
   let s = 0;
   for (;;) {

@@ -1,5 +1,5 @@
 /** What the home dashboard shows, computed from the workspace at the time of the call. */
-import { plainExcerpt } from '../../workspace/excerpt.js';
+import { shorterExcerpt } from '../../workspace/excerpt.js';
 import { listNotes } from '../../workspace/notes.js';
 import { addDays, formatNarrowWeekday, todayYmd, toYmd } from '../kanban/card-dates.js';
 
@@ -28,15 +28,18 @@ export function liveNotes() {
   return listNotes().filter((note) => note.archived !== true);
 }
 
-/** The most recently edited notes as { id, title, snippet }; `content` reads a note's Markdown. */
-export function recentNotes(notes, content, count = RECENT_NOTES) {
+/**
+ * The most recently edited notes as { id, title, snippet }; `excerpt` gives a note's plain
+ * excerpt, longer than the snippet.
+ */
+export function recentNotes(notes, excerpt, count = RECENT_NOTES) {
   return [...notes]
     .sort((a, b) => timeOf(b) - timeOf(a))
     .slice(0, count)
     .map((note) => ({
       id: note.id,
       title: note.title.trim() === '' ? UNTITLED : note.title,
-      snippet: plainExcerpt(content(note.id), SNIPPET_LENGTH),
+      snippet: shorterExcerpt(excerpt(note.id), SNIPPET_LENGTH),
     }));
 }
 
