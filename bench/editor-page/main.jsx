@@ -18,7 +18,7 @@ import { createNote } from '../../packages/app/workspace/store.js';
 // The reference: CodeMirror's own Markdown language in the notes' dialect, as the library ships it.
 const stockMarkdown = markdown({ base: markdownLanguage, codeLanguages: languages, extensions: [Subscript, Superscript, Emoji] });
 
-// CodeMirror's standard keymap, which every editor as users get it has: the bare editor moves the
+// CodeMirror's standard keymap, which every editor as users get it has: the editors below move the
 // caret with the same commands as the note editor. "bare-native" is without it, the browser moving
 // the caret itself, the reference of earlier runs.
 const standardKeys = keymap.of(defaultKeymap);
@@ -28,8 +28,8 @@ const VIEW_MODES = {
   'bare-native': [stockMarkdown],
   'bare-wrap': [stockMarkdown, EditorView.lineWrapping],
   'plain-wrap': [EditorView.lineWrapping],
-  markdown: [noteMarkdown],
-  live: [noteMarkdown, livePreview],
+  markdown: [noteMarkdown, standardKeys],
+  live: [noteMarkdown, livePreview, standardKeys],
 };
 
 const host = document.getElementById('host');
