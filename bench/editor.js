@@ -202,8 +202,10 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
     await move(page, i);
     const [painted] = await page.evaluate(() => window.bench.lastSample());
     result.moves.push(painted);
+    // Ctrl+End lands on the last line, Ctrl+Home on the first (past any markup the live preview hides).
+    const line = await page.evaluate(() => window.bench.caretLine());
+    result.caretMoved = result.caretMoved !== false && line === (i % 2 === 0 ? mounted.lines : 1);
   }
-  result.caretMoved = result.caretMoved !== false && (await page.evaluate(() => window.bench.caret())) === 0;
   if (trace) {
     result.keyStages = await traced(page, TRACED_KEYS, press);
     result.moveStages = await traced(page, TRACED_MOVES, move);
@@ -232,7 +234,7 @@ function report(results, text, load) {
     const r = results[mode];
     const f = figures(r);
     const note =
-      (preview && !r.hasLivePreview ? '  (no live preview was drawn)' : '') + (r.caretMoved === false ? '  (the caret did not come back to the start)' : '');
+      (preview && !r.hasLivePreview ? '  (no live preview was drawn)' : '') + (r.caretMoved === false ? '  (the caret did not reach both ends of the note)' : '');
     console.log(
       row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
     );

@@ -118,6 +118,7 @@ window.bench = {
     return [samples[samples.length - 1], work[work.length - 1]];
   },
   caret: () => view.state.selection.main.head,
+  caretLine: () => view.state.doc.lineAt(view.state.selection.main.head).number,
   length: () => view.state.doc.length,
   hasLivePreview: () => host.querySelector('.cm-lp-block, .cm-lp-bullet, .cm-lp-task') !== null,
 };
