@@ -2,8 +2,9 @@
 // keystroke from the key event to the painted frame (median and 99th percentile over 500
 // keystrokes) and a caret move across the note (Ctrl+End, Ctrl+Home), for the live preview and for
 // the whole note editor in live mode, each beside a bare CodeMirror editor with only CodeMirror's
-// own Markdown language; the notes' Markdown language alone shows what their dialect's parsing
-// adds. Also shows the part of a keystroke spent before the frame: from the key
+// own Markdown language and standard keymap (and the same without the keymap, whose caret the
+// browser moves: the earlier reference); the notes' Markdown language alone shows what their
+// dialect's parsing adds. Also shows the part of a keystroke spent before the frame: from the key
 // event to the editor's update done. Then very long paragraphs (one line of 200,000 characters
 // with inline marks; 1.1 MB of lines with a link each, as one paragraph and with blank lines
 // between): a keystroke in their middle, in the live preview and the note editor in both view
@@ -40,6 +41,7 @@ const TYPED = 'lorem ipsum dolor sit amet ';
 const PAGE_ROOT = fileURLToPath(new URL('./editor-page/', import.meta.url));
 const MODES = [
   { mode: 'bare', label: 'bare CodeMirror + Markdown' },
+  { mode: 'bare-native', label: '  the same, no keymap' },
   { mode: 'markdown', label: "notes' Markdown alone" },
   { mode: 'live', label: 'Markdown + live preview', preview: true },
   { mode: 'note-editor', label: 'NoteEditor, live mode', preview: true },
@@ -200,8 +202,10 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
     await move(page, i);
     const [painted] = await page.evaluate(() => window.bench.lastSample());
     result.moves.push(painted);
+    // Ctrl+End lands on the last line, Ctrl+Home on the first (past any markup the live preview hides).
+    const line = await page.evaluate(() => window.bench.caretLine());
+    result.caretMoved = result.caretMoved !== false && line === (i % 2 === 0 ? mounted.lines : 1);
   }
-  result.caretMoved = result.caretMoved !== false && (await page.evaluate(() => window.bench.caret())) === 0;
   if (trace) {
     result.keyStages = await traced(page, TRACED_KEYS, press);
     result.moveStages = await traced(page, TRACED_MOVES, move);
@@ -229,7 +233,8 @@ function report(results, text, load) {
   for (const { mode, label, preview } of MODES) {
     const r = results[mode];
     const f = figures(r);
-    const note = preview && !r.hasLivePreview ? '  (no live preview was drawn)' : '';
+    const note =
+      (preview && !r.hasLivePreview ? '  (no live preview was drawn)' : '') + (r.caretMoved === false ? '  (the caret did not reach both ends of the note)' : '');
     console.log(
       row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
     );

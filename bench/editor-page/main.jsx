@@ -3,7 +3,8 @@
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { StateEffect } from '@codemirror/state';
-import { EditorView } from '@codemirror/view';
+import { EditorView, keymap } from '@codemirror/view';
+import { defaultKeymap } from '@codemirror/commands';
 import { ensureSyntaxTree, LanguageDescription } from '@codemirror/language';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { languages } from '@codemirror/language-data';
@@ -17,12 +18,18 @@ import { createNote } from '../../packages/app/workspace/store.js';
 // The reference: CodeMirror's own Markdown language in the notes' dialect, as the library ships it.
 const stockMarkdown = markdown({ base: markdownLanguage, codeLanguages: languages, extensions: [Subscript, Superscript, Emoji] });
 
+// CodeMirror's standard keymap, which every editor as users get it has: the editors below move the
+// caret with the same commands as the note editor. "bare-native" is without it, the browser moving
+// the caret itself, the reference of earlier runs.
+const standardKeys = keymap.of(defaultKeymap);
+
 const VIEW_MODES = {
-  bare: [stockMarkdown],
+  bare: [stockMarkdown, standardKeys],
+  'bare-native': [stockMarkdown],
   'bare-wrap': [stockMarkdown, EditorView.lineWrapping],
   'plain-wrap': [EditorView.lineWrapping],
-  markdown: [noteMarkdown],
-  live: [noteMarkdown, livePreview],
+  markdown: [noteMarkdown, standardKeys],
+  live: [noteMarkdown, livePreview, standardKeys],
 };
 
 const host = document.getElementById('host');
@@ -76,7 +83,8 @@ const updateTimer = EditorView.updateListener.of((update) => {
 
 window.bench = {
   /**
-   * Mounts the editor of a mode ("bare", "bare-wrap", "plain-wrap" (no language), "markdown" (the
+   * Mounts the editor of a mode ("bare" (with CodeMirror's standard keymap),
+   * "bare-native" (without it), "bare-wrap", "plain-wrap" (no language), "markdown" (the
    * notes' language alone), "live", "note-editor" or "note-editor-source") and waits until the
    * text is parsed.
    */
@@ -110,6 +118,7 @@ window.bench = {
     return [samples[samples.length - 1], work[work.length - 1]];
   },
   caret: () => view.state.selection.main.head,
+  caretLine: () => view.state.doc.lineAt(view.state.selection.main.head).number,
   length: () => view.state.doc.length,
   hasLivePreview: () => host.querySelector('.cm-lp-block, .cm-lp-bullet, .cm-lp-task') !== null,
 };
