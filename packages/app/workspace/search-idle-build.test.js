@@ -202,8 +202,8 @@ describe('searches begun one after the other while the index is being built', ()
 });
 
 describe('a note longer than an index chunk', () => {
-  // Lines of words, a word of its own on the last line only.
-  const longText = (units, last) => `${'une ligne de mots ordinaires\n'.repeat(Math.ceil(units / 29))}${last}\n`;
+  // Lines of words, a word of its own on the first line and another on the last line only.
+  const longText = (units, last) => `premièrement\n${'une ligne de mots ordinaires\n'.repeat(Math.ceil(units / 29))}${last}\n`;
 
   it.each([
     ['a little over one chunk', 1.2],
@@ -222,9 +222,11 @@ describe('a note longer than an index chunk', () => {
     expect(parts.length).toBe(Math.ceil(chunks));
     expect(parts.join('')).toBe(store.getNoteContent(long));
     expect(parts.every((part) => part.endsWith('\n'))).toBe(true);
-    for (const query of ['zanzibar', 'ordinaires', 'longue zanzibar']) {
+    // Words far apart lie in different parts: the note is found by them together all the same.
+    for (const query of ['zanzibar', 'ordinaires', 'longue zanzibar', 'premièrement zanzibar', 'zanzib premi']) {
       expect(search.searchNotes(query).map((r) => r.note.id)).toEqual([long]);
     }
+    expect(search.searchNotes('premièrement introuvablexyz')).toEqual([]);
     // The normal notes found, the long note aside, as a bare index of them finds them (their
     // order follows the lengths of all the documents).
     const without = (results) => results.filter((r) => r.note.id !== long).map((r) => r.note.id).sort();

@@ -147,6 +147,53 @@ function* noteHits(hits) {
   }
 }
 
+// A long note's words may lie in different documents of it: such a note is a hit too when each
+// word of the text is in one of its documents, scored as the library scores a document holding
+// them all (the sum of each word's best score, times the number of words). Best first.
+function splitNoteHits(text) {
+  if (noteChunks.size === 0) return [];
+  const tokenize = MiniSearch.getDefault('tokenize');
+  const processTerm = MiniSearch.getDefault('processTerm');
+  const words = [...new Set(tokenize(text).filter((word) => processTerm(word)))];
+  if (words.length < 2) return [];
+  const best = new Map();
+  words.forEach((word, w) => {
+    const hits = searchHits(searchIndex, word);
+    for (let i = 0; i < hits.length; i += 1) {
+      const id = chunkNotes.get(hits.idAt(i)) ?? hits.idAt(i);
+      if (!noteChunks.has(id)) continue;
+      if (!best.has(id)) best.set(id, new Float64Array(words.length));
+      const scores = best.get(id);
+      scores[w] = Math.max(scores[w], hits.scores[i]);
+    }
+  });
+  const found = [];
+  for (const [id, scores] of best) {
+    if (scores.every((score) => score > 0)) found.push({ id, score: scores.reduce((a, b) => a + b, 0) * words.length });
+  }
+  return found.sort((a, b) => b.score - a.score);
+}
+
+// The index's hits for the text as notes, each once at its best place: those of one document
+// holding every word, merged by score with the long notes holding them across their documents.
+function* indexNoteHits(text, hits) {
+  const split = splitNoteHits(text);
+  const whole = bestFirst(hits);
+  let next = whole.next();
+  let s = 0;
+  function* merged() {
+    for (;;) {
+      if (next.done && s === split.length) return;
+      if (next.done || (s < split.length && split[s].score > next.value.score)) yield split[s++];
+      else {
+        yield next.value;
+        next = whole.next();
+      }
+    }
+  }
+  yield* noteHits(merged());
+}
+
 // The note whose documents the build is adding one a step: { id, documents }, or null. It stays
 // among the stale notes until its last document is in.
 let partial = null;
@@ -298,7 +345,7 @@ function hitsFor(text) {
   if (!searchIndex) rebuildSearchIndex();
   for (const id of [...stale]) updateSearchIndex(id);
   if (lastHits?.text !== text) lastHits = { text, hits: searchHits(searchIndex, text) };
-  return noteHits(bestFirst(lastHits.hits));
+  return indexNoteHits(text, lastHits.hits);
 }
 
 function scannedFields(id) {
@@ -314,7 +361,7 @@ function scannedFields(id) {
 // The index's hits for the notes it holds up to date (none of `waiting`), merged by score with
 // the scan's hits for the waiting notes.
 function* mergedHits(text, waiting, scanHits) {
-  const indexHits = noteHits(bestFirst(searchHits(searchIndex, text)));
+  const indexHits = indexNoteHits(text, searchHits(searchIndex, text));
   let fromIndex = indexHits.next();
   let s = 0;
   for (;;) {
