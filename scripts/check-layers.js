@@ -9,6 +9,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const SKIPPED_DIRS = new Set(['node_modules', 'dist', '.git']);
 const SOURCE_FILE = /\.jsx?$/;
+const TEST_FILE = /(\.test|\.fixture|-fixture)\.jsx?$/;
 
 /** Folders each layer may import besides itself; a folder missing here has no such bound. */
 const ALLOWED = {
@@ -16,10 +17,28 @@ const ALLOWED = {
   workspace: ['platform'],
   ui: ['platform'],
   actions: ['platform', 'workspace', 'ui'],
+  markdown: ['platform', 'workspace', 'ui'],
+  pdf: ['platform', 'workspace', 'ui', 'actions', 'markdown'],
 };
-const BELOW_FRAME = ['editor', 'views', 'assistant'];
+const BELOW_FRAME = ['editor', 'views', 'assistant', 'note'];
+/** Imports forbidden between layers that otherwise have no bound: the note view uses the editor, never the reverse. */
+const FORBIDDEN = { editor: ['note'] };
+/** Layers whose folders import one another in one direction only. */
+const ACYCLIC_INSIDE = new Set(['platform', 'workspace', 'ui', 'actions', 'markdown', 'pdf', 'editor', 'note', 'frame']);
 /** Height of each layer: inside a cycle, the imports that go up or sideways are the ones to undo. */
-const RANK = { platform: 0, workspace: 1, ui: 1, actions: 2, editor: 3, views: 3, assistant: 3, frame: 4 };
+const RANK = {
+  platform: 0,
+  workspace: 1,
+  ui: 1,
+  actions: 2,
+  markdown: 2,
+  pdf: 3,
+  editor: 4,
+  views: 4,
+  assistant: 4,
+  note: 5,
+  frame: 6,
+};
 
 function sourceFiles(dir) {
   const files = [];
@@ -177,6 +196,12 @@ function folderOf(appDir, path) {
   return parts.length > 1 ? parts[0] : '';
 }
 
+/** The folder of a path one level inside its layer (`workspace/notes`), null for a layer's own files. */
+function subfolderOf(appDir, path) {
+  const parts = relative(appDir, path).split(sep);
+  return parts.length > 2 ? `${parts[0]}/${parts[1]}` : null;
+}
+
 function ruleBroken(from, to) {
   if (from === to || to === '' || from === '') return null;
   if (Object.prototype.hasOwnProperty.call(ALLOWED, from) && !ALLOWED[from].includes(to)) {
@@ -184,6 +209,7 @@ function ruleBroken(from, to) {
     return `${from}/ may import only ${allowed}, not ${to}/`;
   }
   if (BELOW_FRAME.includes(from) && to === 'frame') return `${from}/ may not import frame/`;
+  if (FORBIDDEN[from]?.includes(to)) return `${from}/ may not import ${to}/`;
   return null;
 }
 
@@ -236,6 +262,7 @@ export function checkLayers(appDir) {
   const root = resolve(appDir);
   const violations = [];
   const edges = [];
+  const innerEdges = [];
   for (const file of sourceFiles(root).sort()) {
     const from = folderOf(root, file);
     const text = readFileSync(file, 'utf8');
@@ -243,8 +270,16 @@ export function checkLayers(appDir) {
       if (!specifier.startsWith('.') && !specifier.startsWith('/')) continue;
       const target = specifier.startsWith('/') ? join(root, specifier) : resolve(dirname(file), specifier);
       const to = folderOf(root, target);
-      if (to === null || from === to) continue;
+      if (to === null) continue;
       const site = { file: relative(root, file).split(sep).join('/'), line, specifier };
+      if (from === to) {
+        if (!ACYCLIC_INSIDE.has(from)) continue;
+        // A test may reach its folder's subject through a higher folder's store or fixture.
+        if (TEST_FILE.test(file)) continue;
+        const [inner, innerTo] = [subfolderOf(root, file), subfolderOf(root, target)];
+        if (inner && innerTo && inner !== innerTo) innerEdges.push({ ...site, from: inner, to: innerTo });
+        continue;
+      }
       const rule = ruleBroken(from, to);
       if (rule) violations.push({ ...site, rule });
       // An import that breaks a rule is reported as such; the cycles are looked for among the rest.
@@ -256,6 +291,13 @@ export function checkLayers(appDir) {
     for (const edge of edges) {
       if (!group.includes(edge.from) || !group.includes(edge.to) || RANK[edge.from] > RANK[edge.to]) continue;
       violations.push({ file: edge.file, line: edge.line, specifier: edge.specifier, rule });
+    }
+  }
+  // Inside a layer its folders import one another in one direction only; every import of a cycle is listed.
+  for (const group of folderCycles(innerEdges)) {
+    const rule = `folders import each other: ${group.map((f) => `${f}/`).join(', ')}`;
+    for (const edge of innerEdges) {
+      if (group.includes(edge.from) && group.includes(edge.to)) violations.push({ file: edge.file, line: edge.line, specifier: edge.specifier, rule });
     }
   }
   return violations.sort((a, b) => a.file.localeCompare(b.file) || a.line - b.line || a.rule.localeCompare(b.rule));

@@ -37,8 +37,11 @@ const LAWFUL = {
   'editor/NoteView.jsx': "import '../workspace/store.js';\nimport '../ui/dialogs.js';\nimport '../actions/note-actions.js';\n",
   'views/Graph.jsx': "import '../workspace/store.js';\nimport '../ui/dialogs.js';\n",
   'assistant/Panel.jsx': "import '../editor/NoteView.jsx';\n",
+  'markdown/renderer.js': "import '../workspace/store.js';\nimport '../ui/dialogs.js';\n",
+  'pdf/pdf-export.js': "import '../markdown/renderer.js';\nimport '../actions/note-actions.js';\n",
+  'note/NoteView.jsx': "import '../editor/NoteView.jsx';\nimport '../pdf/pdf-export.js';\nimport '../markdown/renderer.js';\n",
   'frame/main.jsx':
-    "import '../editor/NoteView.jsx';\nimport '../views/Graph.jsx';\nimport '../assistant/Panel.jsx';\nimport '../styles/index.css';\n",
+    "import '../editor/NoteView.jsx';\nimport '../views/Graph.jsx';\nimport '../assistant/Panel.jsx';\nimport '../note/NoteView.jsx';\nimport '../styles/index.css';\n",
   'vite.config.js': "import { plugin } from './vite/plugin.js';\nimport '../../outside.js';\n",
   'vite/plugin.js': 'export const plugin = 1;\n',
 };
@@ -119,6 +122,61 @@ describe('the layer check', () => {
       'an import back up to the frame once, not the imports down that it closes into a cycle',
       { 'editor/prefs-use.js': "import { usePrefs } from '../frame/prefs.js';\n" },
       ['editor/prefs-use.js:1 editor/ may not import frame/'],
+    ],
+    [
+      'the renderer and the PDF export importing the layers above them',
+      {
+        'markdown/renderer.js': "import { x } from '../editor/NoteView.jsx';\n",
+        'pdf/pdf-export.js': "import '../markdown/renderer.js';\nimport '../actions/note-actions.js';\nimport '../views/Graph.jsx';\n",
+      },
+      [
+        'markdown/renderer.js:1 markdown/ may import only platform/, workspace/, ui/, not editor/',
+        'pdf/pdf-export.js:3 pdf/ may import only platform/, workspace/, ui/, actions/, markdown/, not views/',
+      ],
+    ],
+    [
+      'the editor importing the note view, and the note view importing the frame',
+      {
+        'note/NoteView.jsx': "import '../editor/NoteView.jsx';\nimport '../pdf/pdf-export.js';\n",
+        'pdf/pdf-export.js': "import '../markdown/renderer.js';\n",
+        'markdown/renderer.js': "import '../workspace/store.js';\n",
+        'editor/extensions.js': "import { NoteView } from '../note/NoteView.jsx';\n",
+        'note/menu.jsx': "import '../frame/prefs.js';\n",
+      },
+      ['editor/extensions.js:1 editor/ may not import note/', 'note/menu.jsx:1 note/ may not import frame/'],
+    ],
+    [
+      'two workspace folders importing each other',
+      {
+        'workspace/notes/notes.js': "import { doc } from '../document/doc.js';\n",
+        'workspace/document/doc.js': "import { createNote } from '../notes/notes.js';\nimport { newId } from './ids.js';\n",
+        'workspace/document/ids.js': "export const newId = () => '';\n",
+        'workspace/search/search.js': "import '../notes/notes.js';\nimport '../document/ids.js';\n",
+      },
+      [
+        'workspace/document/doc.js:1 folders import each other: workspace/document/, workspace/notes/',
+        'workspace/notes/notes.js:1 folders import each other: workspace/document/, workspace/notes/',
+      ],
+    ],
+    [
+      'a cycle through three folders inside one layer, and none through a layer\'s own files or tests',
+      {
+        'workspace/a/one.js': "import '../b/two.js';\nimport '../loose.js';\n",
+        'workspace/b/two.js': "import '../c/three.js';\n",
+        'workspace/c/three.js': "import '../a/one.js';\n",
+        'workspace/loose.js': "import './b/two.js';\n",
+        'note/context/Panel.jsx': "import '../header/Top.jsx';\n",
+        'note/header/Top.jsx': "import '../NoteView.jsx';\n",
+        'note/NoteView.jsx': "import './context/Panel.jsx';\n",
+        'note/header/Top.test.jsx': "import '../context/Panel.jsx';\n",
+        'workspace/document/ids.test.js': "import { addNote } from '../notes/test-fixture.js';\n",
+        'workspace/notes/test-fixture.js': "import '../document/ids.js';\n",
+      },
+      [
+        'workspace/a/one.js:1 folders import each other: workspace/a/, workspace/b/, workspace/c/',
+        'workspace/b/two.js:1 folders import each other: workspace/a/, workspace/b/, workspace/c/',
+        'workspace/c/three.js:1 folders import each other: workspace/a/, workspace/b/, workspace/c/',
+      ],
     ],
     [
       'imports written in comments, texts, templates and regular expressions',
