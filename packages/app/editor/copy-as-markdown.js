@@ -1,5 +1,5 @@
 // Copy and cut put the selected Markdown on the clipboard as plain text and as rendered HTML.
-import { renderMarkdown } from './markdown/renderer.js';
+import { renderMarkdown } from '../markdown/renderer.js';
 
 // The language chip and copy button of rendered code blocks have no place in copied HTML.
 const CODE_TOOLS_RE = /<div class="code-tools">[\s\S]*?<\/button><\/div>/g;

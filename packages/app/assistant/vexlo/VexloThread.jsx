@@ -1,6 +1,6 @@
 /** The conversation as the service last reported it, kept scrolled to its end. */
 import { useEffect, useMemo, useRef } from 'react';
-import { renderMarkdown } from '../../editor/markdown/renderer.js';
+import { renderMarkdown } from '../../markdown/renderer.js';
 import { durationText, engineLabel, progressText } from './vexlo-texts.js';
 
 const EMPTY_HINT =

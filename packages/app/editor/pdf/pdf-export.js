@@ -8,8 +8,8 @@ import { alertDialog } from '../../ui/dialogs.js';
 import { getNote, getNoteContent } from '../../workspace/store.js';
 import { stripFrontMatter } from '../../workspace/frontmatter.js';
 import { UNTITLED } from '../../actions/note-actions.js';
-import { renderMarkdown } from '../markdown/renderer.js';
-import { escapeHtml } from '../markdown/escape-html.js';
+import { renderMarkdown } from '../../markdown/renderer.js';
+import { escapeHtml } from '../../markdown/escape-html.js';
 import { normaliseColours } from './plain-colours.js';
 import { cutAtLineEnds, hideParts, measureParts, partsOutside, splitLongText } from './pdf-pieces.js';
 import {

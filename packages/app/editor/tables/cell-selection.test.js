@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { renderMarkdown } from '../markdown/renderer.js';
+import { renderMarkdown } from '../../markdown/renderer.js';
 import { cellText, clearCellSelection, currentCellSelection, selectTableCells } from './cell-selection.js';
 
 const SOURCE = ['| Nom | Ville |', '|---|---|', '| Ana | Lyon |', '| Bob | a\\|b |', '| Cid | *Metz* |'].join('\n');

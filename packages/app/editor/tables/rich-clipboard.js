@@ -1,5 +1,5 @@
 // Writing text together with HTML to the clipboard, or the text alone where HTML cannot go.
-import { copyText } from '../markdown/code-copy.js';
+import { copyText } from '../../markdown/code-copy.js';
 
 function canWriteRich() {
   return typeof ClipboardItem === 'function' && typeof navigator !== 'undefined' && typeof navigator.clipboard?.write === 'function';

@@ -1,5 +1,5 @@
 // The rendered table's tool bar, its double-click to edit and the selection of cells by pointer.
-import { COPY_FEEDBACK_MS } from '../markdown/code-copy.js';
+import { COPY_FEEDBACK_MS } from '../../markdown/code-copy.js';
 import { installCellSelectionListeners } from './cell-selection-listeners.js';
 import { clearCellSelection, currentCellSelection, selectTableCells } from './cell-selection.js';
 import { writeRichClipboard } from './rich-clipboard.js';

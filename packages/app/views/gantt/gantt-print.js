@@ -1,5 +1,5 @@
 /** The printable HTML of the timeline, exported as a PDF. Every text is escaped; colours come from the table. */
-import { escapeHtml } from '../../editor/markdown/escape-html.js';
+import { escapeHtml } from '../../markdown/escape-html.js';
 import { boundaryAtOrBefore } from '../../workspace/text-boundary.js';
 import { exportHtmlToPdf } from '../../editor/pdf/pdf-export.js';
 import { formatShortDate, todayYmd } from '../kanban/card-dates.js';

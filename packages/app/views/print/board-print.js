@@ -1,7 +1,7 @@
 /** The printable HTML of a Kanban board, exported as a PDF. Every text is escaped; colours come from the table. */
 import { BOARD_COLOURS } from '../../workspace/boards.js';
 import { plainExcerpt } from '../../workspace/excerpt.js';
-import { escapeHtml } from '../../editor/markdown/escape-html.js';
+import { escapeHtml } from '../../markdown/escape-html.js';
 import { exportHtmlToPdf } from '../../editor/pdf/pdf-export.js';
 import { formatShortDate } from '../kanban/card-dates.js';
 import { checklistProgress } from '../kanban/subtasks.js';
