@@ -1,7 +1,7 @@
 // The items of the note header's "more" menu.
 import { MENU_SEPARATOR, moveNote, noteMenuActions as actions } from '../actions/note-actions.js';
 import { FolderInputIcon, KanbanIcon } from '../ui/icons.jsx';
-import { exportNotePdf } from './pdf/pdf-export.js';
+import { exportNotePdf } from '../pdf/pdf-export.js';
 
 /** Folders offered as move targets besides the root. */
 export const NOTE_MENU_MAX_FOLDERS = 7;

@@ -12,7 +12,7 @@ import { createNoteFromTemplate, listTemplates } from '../workspace/templates.js
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { promptDialog } from '../ui/dialogs.js';
 import { exportNoteAsMarkdown } from '../actions/note-actions.js';
-import { exportNotePdf } from '../editor/pdf/pdf-export.js';
+import { exportNotePdf } from '../pdf/pdf-export.js';
 import {
   DownloadIcon,
   EyeIcon,

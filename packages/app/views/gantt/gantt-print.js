@@ -1,7 +1,7 @@
 /** The printable HTML of the timeline, exported as a PDF. Every text is escaped; colours come from the table. */
 import { escapeHtml } from '../../markdown/escape-html.js';
 import { boundaryAtOrBefore } from '../../workspace/text-boundary.js';
-import { exportHtmlToPdf } from '../../editor/pdf/pdf-export.js';
+import { exportHtmlToPdf } from '../../pdf/pdf-export.js';
 import { formatShortDate, todayYmd } from '../kanban/card-dates.js';
 import { tableColour } from '../print/board-print.js';
 import { barSpan, ganttRange } from './gantt-model.js';

@@ -2,7 +2,7 @@
 import { BOARD_COLOURS } from '../../workspace/boards.js';
 import { plainExcerpt } from '../../workspace/excerpt.js';
 import { escapeHtml } from '../../markdown/escape-html.js';
-import { exportHtmlToPdf } from '../../editor/pdf/pdf-export.js';
+import { exportHtmlToPdf } from '../../pdf/pdf-export.js';
 import { formatShortDate } from '../kanban/card-dates.js';
 import { checklistProgress } from '../kanban/subtasks.js';
 

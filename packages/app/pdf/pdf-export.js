@@ -3,13 +3,13 @@
  * of an A4 page's text area, rasterised, cut into pages at block boundaries and written one image
  * per page. The desktop program saves the file through its save dialog; a plain page downloads it.
  */
-import { isDesktopShell } from '../../platform/desktop-shell.js';
-import { alertDialog } from '../../ui/dialogs.js';
-import { getNote, getNoteContent } from '../../workspace/store.js';
-import { stripFrontMatter } from '../../workspace/frontmatter.js';
-import { UNTITLED } from '../../actions/note-actions.js';
-import { renderMarkdown } from '../../markdown/renderer.js';
-import { escapeHtml } from '../../markdown/escape-html.js';
+import { isDesktopShell } from '../platform/desktop-shell.js';
+import { alertDialog } from '../ui/dialogs.js';
+import { getNote, getNoteContent } from '../workspace/store.js';
+import { stripFrontMatter } from '../workspace/frontmatter.js';
+import { UNTITLED } from '../actions/note-actions.js';
+import { renderMarkdown } from '../markdown/renderer.js';
+import { escapeHtml } from '../markdown/escape-html.js';
 import { normaliseColours } from './plain-colours.js';
 import { cutAtLineEnds, hideParts, measureParts, partsOutside, splitLongText } from './pdf-pieces.js';
 import {
@@ -235,7 +235,7 @@ function byteNumbers(bytes) {
 export async function savePdf(fileName, bytes) {
   const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
   if (isDesktopShell) {
-    const { invoke } = await import('../../platform/bridge/core.js');
+    const { invoke } = await import('../platform/bridge/core.js');
     // The command reads a plain array of byte numbers; cancelling its dialog answers false.
     await invoke('save_pdf', { defaultName: fileName, data: byteNumbers(data) });
     return;

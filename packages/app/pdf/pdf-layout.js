@@ -2,7 +2,7 @@
  * The geometry of an exported PDF: A4 pages in CSS pixels at 96 per inch, where a page may end, the
  * raster bands, the light colours of the off-screen document and the proposed file name.
  */
-import { NAME_MAX_BYTES, sanitizeFileName } from '../../workspace/mirror/paths.js';
+import { NAME_MAX_BYTES, sanitizeFileName } from '../workspace/mirror/paths.js';
 
 export const PDF_PAGE_WIDTH = 794;
 export const PDF_PAGE_HEIGHT = 1123;
