@@ -11,8 +11,8 @@ import { useTabDescriptors } from './use-workspace-selection.js';
 import { ViewHeading } from '../ui/ViewHeading.jsx';
 
 // The editor is needed only once a note is open, which is never before the stored state is in.
-const NoteView = onDemand(() => import('../editor/NoteView.jsx'), (m) => m.NoteView);
-const ContextPanel = onDemand(() => import('../editor/ContextPanel.jsx'), (m) => m.ContextPanel);
+const NoteView = onDemand(() => import('../note/NoteView.jsx'), (m) => m.NoteView);
+const ContextPanel = onDemand(() => import('../note/context-panel/ContextPanel.jsx'), (m) => m.ContextPanel);
 
 /** The notes view: tabs over the open note (or the empty card), then the context panel. */
 export function NotesView({ frame }) {

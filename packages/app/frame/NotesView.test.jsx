@@ -5,14 +5,14 @@ import { createNote } from '../workspace/store.js';
 import { clearWorkspace } from '../workspace/test-fixture.js';
 import { NotesView } from './NotesView.jsx';
 
-vi.mock('../editor/ContextPanel.jsx', () => ({
+vi.mock('../note/context-panel/ContextPanel.jsx', () => ({
   ContextPanel() {
     throw new RangeError('Invalid time value');
   },
 }));
 
 // The editor loads on demand: loaded here with the test's modules, so that the test waits only for the render.
-await import('../editor/NoteView.jsx');
+await import('../note/NoteView.jsx');
 
 Range.prototype.getClientRects ??= () => [];
 Range.prototype.getBoundingClientRect ??= () => new DOMRect();

@@ -1,4 +1,4 @@
-import { TagIcon } from '../ui/icons.jsx';
+import { TagIcon } from '../../ui/icons.jsx';
 
 /** The note's tags; a click asks the frame to filter by one. */
 export function ContextTagsSection({ tags, onTagClick }) {

@@ -1,6 +1,6 @@
 import { createPortal } from 'react-dom';
-import { getNoteContent } from '../workspace/store.js';
-import { renderMarkdown } from '../markdown/renderer.js';
+import { getNoteContent } from '../../workspace/store.js';
+import { renderMarkdown } from '../../markdown/renderer.js';
 import { hoverPreviewText } from './hover-preview-text.js';
 
 // The card is kept this far above the window's bottom edge.

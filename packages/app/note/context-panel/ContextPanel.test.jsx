@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNote, deleteNote, notesMap, setNoteContent, transact, updateNote } from '../workspace/store.js';
-import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { createNote, deleteNote, notesMap, setNoteContent, transact, updateNote } from '../../workspace/store.js';
+import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { ContextPanel } from './ContextPanel.jsx';
 
 let mounted;

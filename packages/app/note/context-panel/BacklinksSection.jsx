@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { LinkIcon } from '../ui/icons.jsx';
+import { LinkIcon } from '../../ui/icons.jsx';
 import { BacklinkHoverCard } from './BacklinkHoverCard.jsx';
 
 /** The notes that link to this one, newest first, each with a preview on hover. */

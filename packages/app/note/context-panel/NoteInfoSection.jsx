@@ -1,4 +1,4 @@
-import { formatNoteDate } from './note-dates.js';
+import { formatNoteDate } from '../note-dates.js';
 import { countWords } from './word-count.js';
 
 /** Creation and modification dates and the word count of the note. */

@@ -1,10 +1,10 @@
 import { useMemo } from 'react';
-import { getNote, getNoteContent } from '../workspace/store.js';
-import { useContentVersion, useWorkspaceVersion } from '../workspace/hooks.js';
-import { extractOutline } from '../workspace/outline.js';
-import { extractTags } from '../workspace/tags.js';
-import { findBacklinks } from '../workspace/links.js';
-import { ResizeHandle } from '../ui/ResizeHandle.jsx';
+import { getNote, getNoteContent } from '../../workspace/store.js';
+import { useContentVersion, useWorkspaceVersion } from '../../workspace/hooks.js';
+import { extractOutline } from '../../workspace/outline.js';
+import { extractTags } from '../../workspace/tags.js';
+import { findBacklinks } from '../../workspace/links.js';
+import { ResizeHandle } from '../../ui/ResizeHandle.jsx';
 import { BacklinksSection } from './BacklinksSection.jsx';
 import { NoteInfoSection } from './NoteInfoSection.jsx';
 import { OutlineSection } from './OutlineSection.jsx';
