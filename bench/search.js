@@ -10,7 +10,7 @@ import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
 import MiniSearch from 'minisearch';
 import * as Y from 'yjs';
-import { workspaceDoc } from '../packages/app/workspace/doc.js';
+import { workspaceDoc } from '../packages/app/workspace/document/doc.js';
 import { getNoteContent, listNotes, setNoteContent, transact, createNote } from '../packages/app/workspace/store.js';
 import {
   prepareSearchIndex,

@@ -3,7 +3,7 @@
 // device stays one visible character. Text pasted or dropped here arrives with "\n" line ends.
 import { EditorState } from '@codemirror/state';
 import { Decoration, EditorView, MatchDecorator, ViewPlugin, WidgetType } from '@codemirror/view';
-import { normalizeLineEnds } from '../workspace/line-ends.js';
+import { normalizeLineEnds } from '../workspace/document/line-ends.js';
 
 const CARRIAGE_RETURN_LABEL = 'Retour chariot';
 

@@ -5,7 +5,7 @@
  * the database, the secrets, the mirror, the code-copy handler) is started by the functions here.
  */
 import { fetchOsUserName } from '../workspace/identity.js';
-import { workspaceDoc } from '../workspace/doc.js';
+import { workspaceDoc } from '../workspace/document/doc.js';
 import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence.js';
 import { startServerSync } from '../workspace/server-sync.js';
 import '../markdown/renderer.js';

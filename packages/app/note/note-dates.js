@@ -1,5 +1,5 @@
 // The creation and modification dates shown about a note.
-import { isKnownTime } from '../workspace/records.js';
+import { isKnownTime } from '../workspace/document/records.js';
 
 /** What stands for a date that a note does not have (missing, or no date at all). */
 export const MISSING_DATE_TEXT = '—';

@@ -1,5 +1,5 @@
 // The time shown by the note header's saved indicator.
-import { isKnownTime } from '../workspace/records.js';
+import { isKnownTime } from '../workspace/document/records.js';
 import { MISSING_DATE_TEXT } from './note-dates.js';
 
 const TIME_FORMAT = { hour: '2-digit', minute: '2-digit' };

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, notesMap, transact } from '../workspace/doc.js';
+import { boardsMap, notesMap, transact } from '../workspace/document/doc.js';
 import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards.js';
 import { setUserName } from '../workspace/identity.js';
 import { getNoteText } from '../workspace/notes.js';

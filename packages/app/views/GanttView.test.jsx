@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, transact } from '../workspace/doc.js';
+import { boardsMap, transact } from '../workspace/document/doc.js';
 import { addCard, createBoard, getBoard } from '../workspace/boards.js';
 import * as boards from '../workspace/boards.js';
 import { mountForTest } from '../ui/test-mount.js';

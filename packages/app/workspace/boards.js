@@ -3,9 +3,9 @@
  * transaction, and the plain snapshots they render from. Views never touch the shared maps.
  */
 import * as Y from 'yjs';
-import { boardsMap, transact, workspaceDoc } from './doc.js';
-import { newId } from './ids.js';
-import { readTime } from './records.js';
+import { boardsMap, transact, workspaceDoc } from './document/doc.js';
+import { newId } from './document/ids.js';
+import { readTime } from './document/records.js';
 import { isBoardColourName, readColourName } from './board-colours.js';
 import { cloneCard, cloneColumn, columnCards, makeCard, makeColumn, readCard, readLabels, readRecordId } from './board-records.js';
 

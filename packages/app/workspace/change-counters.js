@@ -3,7 +3,7 @@
  * subscribing (React subscribes after the first paint) still learns of changes made in between,
  * such as the stored state arriving.
  */
-import { boardsMap, contentsMap, foldersMap, notesMap } from './doc.js';
+import { boardsMap, contentsMap, foldersMap, notesMap } from './document/doc.js';
 import { onceSynced } from './persistence.js';
 
 function changeCounter(maps, { countSynced, counts = () => true }) {

@@ -2,7 +2,7 @@
 import { stripCode } from './code-spans.js';
 import { frontMatterLength, stripFrontMatter } from './frontmatter.js';
 import { HEADING_RE } from './outline.js';
-import { boundaryAtOrAfter, boundaryAtOrBefore } from './text-boundary.js';
+import { boundaryAtOrAfter, boundaryAtOrBefore } from './document/text-boundary.js';
 import { WIKILINK_RE } from './wikilinks.js';
 
 export const EXCERPT_LENGTH = 160;

@@ -8,7 +8,7 @@
  * listeners learn when the new ones are in. So too while a note's text is held (coming in by
  * parts): its facts are read once, on release.
  */
-import { contentsMap, workspaceDoc } from './doc.js';
+import { contentsMap, workspaceDoc } from './document/doc.js';
 import { getNoteContent, getNoteText } from './notes.js';
 import { observeNoteChanges } from './note-changes.js';
 import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';

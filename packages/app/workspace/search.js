@@ -14,7 +14,7 @@ import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
 import { scanDocument, TextScan } from './search-scan.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
-import { pairSafeEnd } from './text-boundary.js';
+import { pairSafeEnd } from './document/text-boundary.js';
 import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;

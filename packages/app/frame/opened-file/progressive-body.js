@@ -1,7 +1,7 @@
 // The rendered file put into the preview a slice at a time: the first screen shows at once and the
 // window answers between slices, however long the file. Text too long to be laid out in one go
 // (one huge word costs a browser far more than its length) is cut into blocks of its own.
-import { boundaryAtOrBefore } from '../../workspace/text-boundary.js';
+import { boundaryAtOrBefore } from '../../workspace/document/text-boundary.js';
 
 /** The characters put into the page per task. */
 export const SLICE_LENGTH = 64 * 1024;

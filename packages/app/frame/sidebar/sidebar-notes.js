@@ -3,9 +3,9 @@
  * call kept: the sidebar's tree is built again after each change of one note, and copying every
  * record each time would cost far more than the change.
  */
-import { notesMap } from '../../workspace/doc.js';
+import { notesMap } from '../../workspace/document/doc.js';
 import { observeNoteChanges } from '../../workspace/note-changes.js';
-import { readNote } from '../../workspace/records.js';
+import { readNote } from '../../workspace/document/records.js';
 
 const copies = new Map();
 let watching = false;

@@ -1,6 +1,6 @@
 /** The Markdown that a backlink's hover card renders. */
 import { stripFrontMatter } from '../../workspace/frontmatter.js';
-import { boundaryAtOrBefore } from '../../workspace/text-boundary.js';
+import { boundaryAtOrBefore } from '../../workspace/document/text-boundary.js';
 
 export const HOVER_PREVIEW_MAX_CHARS = 800;
 const CUT_MARK = '\n\n…';

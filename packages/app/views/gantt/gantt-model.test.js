@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, transact } from '../../workspace/doc.js';
+import { boardsMap, transact } from '../../workspace/document/doc.js';
 import { addCard, createBoard, getBoard } from '../../workspace/boards.js';
 import { GANTT_ROW_HEIGHT, GANTT_SEPARATOR_HEIGHT, barSpan, dragDays, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt-model.js';
 

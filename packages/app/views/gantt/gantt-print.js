@@ -1,6 +1,6 @@
 /** The printable HTML of the timeline, exported as a PDF. Every text is escaped; colours come from the table. */
 import { escapeHtml } from '../../markdown/escape-html.js';
-import { boundaryAtOrBefore } from '../../workspace/text-boundary.js';
+import { boundaryAtOrBefore } from '../../workspace/document/text-boundary.js';
 import { exportHtmlToPdf } from '../../pdf/pdf-export.js';
 import { formatShortDate, todayYmd } from '../kanban/card-dates.js';
 import { tableColour } from '../print/board-print.js';

@@ -3,7 +3,7 @@ import * as Y from 'yjs';
 import { act, createElement as h, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
-import { boardsMap, transact, workspaceDoc } from '../../workspace/doc.js';
+import { boardsMap, transact, workspaceDoc } from '../../workspace/document/doc.js';
 import { addCard, createBoard, deleteColumn, getBoard, updateCard, useBoardsVersion } from '../../workspace/boards.js';
 import { createNote, deleteNote, getNote, listNotes, updateNote } from '../../workspace/store.js';
 import { clearWorkspace } from '../../workspace/test-fixture.js';

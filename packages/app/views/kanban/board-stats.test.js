@@ -1,6 +1,6 @@
 import * as Y from 'yjs';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, transact } from '../../workspace/doc.js';
+import { boardsMap, transact } from '../../workspace/document/doc.js';
 import { addCard, createBoard, getBoard, setCardDone } from '../../workspace/boards.js';
 import { allCards, boardCards, cardStats, columnStats, globalCardStats, upcomingCards } from './board-stats.js';
 

@@ -1,5 +1,5 @@
 /** Folders for directory names found on disk. */
-import { foldersMap } from '../doc.js';
+import { foldersMap } from '../document/doc.js';
 import { createFolder, listFolders } from '../folders.js';
 import { mirrorPathKey, sanitizeFileName } from './paths.js';
 

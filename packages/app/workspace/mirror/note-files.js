@@ -1,5 +1,5 @@
 /** The file of every live note, each note with a file of its own. */
-import { foldersMap, notesMap, workspaceDoc } from '../doc.js';
+import { foldersMap, notesMap, workspaceDoc } from '../document/doc.js';
 import { listNotes } from '../notes.js';
 import { folderDirPaths, mirrorPathKey, noteFileName } from './paths.js';
 import { mirrorFileRecords } from './file-records.js';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { notesMap, workspaceDoc } from '../doc.js';
+import { notesMap, workspaceDoc } from '../document/doc.js';
 import { createFolder, renameFolder } from '../folders.js';
 import { createNote, deleteNote, listNotes, updateNote } from '../notes.js';
 import { mirrorFileRecords } from './file-records.js';

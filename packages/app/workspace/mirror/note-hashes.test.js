@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { contentsMap, workspaceDoc } from '../doc.js';
+import { contentsMap, workspaceDoc } from '../document/doc.js';
 import { createNote, deleteNote, setNoteContent } from '../notes.js';
 import { contentHash } from './hash.js';
 import { noteTextHash } from './note-hashes.js';

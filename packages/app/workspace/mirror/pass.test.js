@@ -191,7 +191,7 @@ describe('what a pass reads and writes', () => {
     for (let i = 0; i < 600; i += 1) files[`${R}/D${i % 3}/n${i}.md`] = `texte ${i}`;
     app = await loadMirrorApp({ files });
     app.bridge.failWhen = (cmd, path) => (cmd === 'plugin:fs|read_text_file' && path === `${R}/D1/n1.md` ? 'Input/output error' : null);
-    const { workspaceDoc, notesMap } = await import('../doc.js');
+    const { workspaceDoc, notesMap } = await import('../document/doc.js');
     let growing = 0;
     let size = notesMap.size;
     const count = () => {

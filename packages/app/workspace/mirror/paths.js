@@ -1,7 +1,7 @@
 /** Where notes and folders lie in the Markdown folder, and the keys that match them on disk. */
-import { foldersMap } from '../doc.js';
+import { foldersMap } from '../document/doc.js';
 import { folderPath } from '../folders.js';
-import { readFolder } from '../records.js';
+import { readFolder } from '../document/records.js';
 
 export const MIRROR_ROOT = 'OrvanneNotes';
 export const MARKDOWN_EXTENSION = '.md';

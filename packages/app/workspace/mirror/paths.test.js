@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { contentHash, contentHashInSlices } from './hash.js';
 import { SLICE_UNITS } from './slices.js';
 import { normalizeLineEndsInPieces } from './texts.js';
-import { normalizeLineEnds } from '../line-ends.js';
+import { normalizeLineEnds } from '../document/line-ends.js';
 import { findHeadUp, isMirrorPath, mirrorPathKey, noteFileName, sanitizeFileName } from './paths.js';
 
 describe('sanitizeFileName', () => {

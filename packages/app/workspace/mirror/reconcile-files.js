@@ -2,7 +2,7 @@
  * The Markdown files seen on disk against the live notes: the file wins (the app's own change, if
  * any, kept as a conflict copy), new files become notes, gone files archive.
  */
-import { transact } from '../doc.js';
+import { transact } from '../document/doc.js';
 import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
 import { contentHash, contentHashInSlices } from './hash.js';
 import { rememberNoteTextHash } from './note-hashes.js';

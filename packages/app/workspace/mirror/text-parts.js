@@ -4,10 +4,10 @@
  * stored, sent) holds the page for long. The note's tags and links wait for the last part.
  */
 import * as Y from 'yjs';
-import { workspaceDoc } from '../doc.js';
+import { workspaceDoc } from '../document/doc.js';
 import { holdNoteFacts, releaseNoteFacts } from '../note-facts.js';
 import { getNoteText, touchNote } from '../notes.js';
-import { pairSafeEnd } from '../text-boundary.js';
+import { pairSafeEnd } from '../document/text-boundary.js';
 import { SLICE_UNITS, nextTask } from './slices.js';
 
 // Code units of text one transaction puts in: some milliseconds to encode, store and send.

@@ -29,7 +29,7 @@ const otherText = `#autre ${'d'.repeat(3 * part)}\n[[Ailleurs]]`;
 
 // Calls `onTurn` in the first turn after the notes' texts first change, while the rest comes in.
 async function atFirstTurn(onTurn) {
-  const { contentsMap } = await import('../doc.js');
+  const { contentsMap } = await import('../document/doc.js');
   let set = false;
   const onChange = () => {
     if (set) return;
@@ -55,7 +55,7 @@ describe('a file a few parts long', () => {
       await pass();
       app.fs.writeTextFile(`${R}/Long.md`, fileText);
     }
-    const { contentsMap } = await import('../doc.js');
+    const { contentsMap } = await import('../document/doc.js');
     const { HistoryCapture } = await import('../history.js');
     const { tagTreeIndex } = await import('../tag-tree.js');
     const saved = [];
@@ -99,7 +99,7 @@ describe('a file a few parts long', () => {
 
   it('stops when the note is deleted while its text comes in, and writes nothing', async () => {
     app = await loadMirrorApp({ files: { [`${R}/Long.md`]: fileText } });
-    const { contentsMap } = await import('../doc.js');
+    const { contentsMap } = await import('../document/doc.js');
     const stop = await atFirstTurn(() => app.store.deleteNote(app.store.listNotes()[0].id));
     await pass();
     stop();
@@ -136,7 +136,7 @@ describe('a file a few parts long', () => {
   ])('left cut off by a stop of the program takes its file %s on the next start, without a conflict copy or a write', async (_case, changed, expected) => {
     app = await loadMirrorApp({ files: { [`${R}/Long.md`]: fileText } });
     const Y = await import('yjs');
-    const { workspaceDoc } = await import('../doc.js');
+    const { workspaceDoc } = await import('../document/doc.js');
     // What the program had stored when it stopped, at the first turn of the parts.
     let stopped = null;
     const stop = await atFirstTurn(() => {
@@ -151,7 +151,7 @@ describe('a file a few parts long', () => {
     const { fs } = app;
     app = await loadMirrorApp({ fs });
     const restarted = await import('yjs');
-    restarted.applyUpdate((await import('../doc.js')).workspaceDoc, stopped.update);
+    restarted.applyUpdate((await import('../document/doc.js')).workspaceDoc, stopped.update);
     expect(app.store.getNoteContent(onlyNote().id).length).toBeLessThan(noteText.length);
     await pass();
     expect(app.store.getNoteContent(onlyNote().id)).toBe(expected);
@@ -163,7 +163,7 @@ describe('a file a few parts long', () => {
   it('left cut off, its file gone by the next start: archived, not written', async () => {
     app = await loadMirrorApp({ files: { [`${R}/Long.md`]: fileText } });
     const Y = await import('yjs');
-    const { workspaceDoc } = await import('../doc.js');
+    const { workspaceDoc } = await import('../document/doc.js');
     let stopped = null;
     const stop = await atFirstTurn(() => {
       stopped = { update: Y.encodeStateAsUpdate(workspaceDoc), storage: { ...localStorage } };
@@ -176,7 +176,7 @@ describe('a file a few parts long', () => {
     for (const [key, value] of Object.entries(stopped.storage)) localStorage.setItem(key, value);
     const { fs } = app;
     app = await loadMirrorApp({ fs });
-    (await import('yjs')).applyUpdate((await import('../doc.js')).workspaceDoc, stopped.update);
+    (await import('yjs')).applyUpdate((await import('../document/doc.js')).workspaceDoc, stopped.update);
     await pass();
     expect(onlyNote().archived).toBe(true);
     expect(fileCallsOf(app, 'write_text_file')).toEqual([]);

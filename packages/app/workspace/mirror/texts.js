@@ -1,5 +1,5 @@
 /** Texts as the mirror compares, hashes and writes them: line ends as the workspace stores them. */
-import { normalizeLineEnds } from '../line-ends.js';
+import { normalizeLineEnds } from '../document/line-ends.js';
 import { getNoteContent } from '../notes.js';
 import { SLICE_UNITS, nextTask } from './slices.js';
 

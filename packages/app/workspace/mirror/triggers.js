@@ -1,6 +1,6 @@
 /** What asks the mirror for a pass: document changes, focus, visibility, the folder watch, start-up. */
 import { isDesktopShell } from '../../platform/desktop-shell.js';
-import { contentsMap, foldersMap, notesMap } from '../doc.js';
+import { contentsMap, foldersMap, notesMap } from '../document/doc.js';
 import { startLiveWatch } from './live-watch.js';
 import { MIRROR_CHANGE_DELAY_MS, scheduleMirrorSync } from './schedule.js';
 

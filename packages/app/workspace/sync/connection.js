@@ -4,7 +4,7 @@
  */
 import { WebsocketProvider } from 'y-websocket';
 import { isDesktopShell } from '../../platform/desktop-shell.js';
-import { workspaceDoc } from '../doc.js';
+import { workspaceDoc } from '../document/doc.js';
 import { getDisplayName } from '../identity.js';
 import { normaliseServerUrl, sameOriginServerUrl } from './address.js';
 import { createDelivery } from './delivery.js';

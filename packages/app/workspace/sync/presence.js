@@ -1,6 +1,6 @@
 /** This device's presence: one awareness object for the page, handed to every connection. */
 import { Awareness } from 'y-protocols/awareness';
-import { workspaceDoc } from '../doc.js';
+import { workspaceDoc } from '../document/doc.js';
 
 export const AWARENESS_COLOURS = Object.freeze(['#4c8cff', '#9b8cff', '#3e8e5a', '#d9a441', '#62c3d6', '#e0637c']);
 
