@@ -1,6 +1,6 @@
 // The history capture on the real workspace document and the page's own IndexedDB.
 import { createNote, getNoteText } from '../../packages/app/workspace/store.js';
-import { HistoryCapture, listSnapshots, saveSnapshot } from '../../packages/app/workspace/history.js';
+import { HistoryCapture, listSnapshots, saveSnapshot } from '../../packages/app/workspace/history/history.js';
 import { contentsMap } from '../../packages/app/workspace/document/doc.js';
 
 const paragraph = (i) => `# Note ${i}\n\n${'Une ligne de texte pour remplir la note. '.repeat(50)}\n`;

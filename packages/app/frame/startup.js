@@ -14,7 +14,7 @@ import './prefs.js';
 import '../assistant/ai-settings.js';
 import { installCodeCopy } from '../markdown/code-copy.js';
 import { applyStoredPaneWidths } from '../ui/panes.js';
-import { startHistoryCapture } from '../workspace/history.js';
+import { startHistoryCapture } from '../workspace/history/history.js';
 import { preloadOnDemand } from '../ui/on-demand.jsx';
 import { nextPaint } from '../platform/after-next-paint.js';
 

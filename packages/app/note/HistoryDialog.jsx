@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { listSnapshots, saveSnapshot } from '../workspace/history.js';
+import { listSnapshots, saveSnapshot } from '../workspace/history/history.js';
 import { getNote, getNoteContent, getNoteText, setNoteContent } from '../workspace/store.js';
 import { plainExcerpt } from '../workspace/excerpt.js';
 import { CloseIcon, HistoryIcon } from '../ui/icons.jsx';

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
 import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
 import { deleteNote, getNoteContent } from '../workspace/store.js';
-import { deleteSnapshots, listSnapshots, saveSnapshot } from '../workspace/history.js';
+import { deleteSnapshots, listSnapshots, saveSnapshot } from '../workspace/history/history.js';
 import { HistoryDialog, restoreSnapshot } from './HistoryDialog.jsx';
 
 let mounted;

@@ -56,7 +56,7 @@ describe('a file a few parts long', () => {
       app.fs.writeTextFile(`${R}/Long.md`, fileText);
     }
     const { contentsMap } = await import('../document/doc.js');
-    const { HistoryCapture } = await import('../history.js');
+    const { HistoryCapture } = await import('../history/history.js');
     const { tagTreeIndex } = await import('../tag-tree.js');
     const saved = [];
     const capture = new HistoryCapture(contentsMap, { save: (id, text) => saved.push([id, text]), forget: () => {} });

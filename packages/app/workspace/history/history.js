@@ -3,7 +3,7 @@
  * minute after the last change, in a database of their own (neither synced nor mirrored).
  */
 import * as Y from 'yjs';
-import { contentsMap } from './document/doc.js';
+import { contentsMap } from '../document/doc.js';
 
 export const HISTORY_DB_NAME = 'orvanne-history';
 const HISTORY_DB_VERSION = 1;
