@@ -43,7 +43,7 @@ async function runCase(kind, size) {
 
 async function loadMirror() {
   const store = await import('../packages/app/workspace/store.js');
-  const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence.js');
+  const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
   startPersistence();
   const { syncMirror } = await import('../packages/app/workspace/mirror.js');
   await whenSynced;

@@ -28,7 +28,7 @@ const scopeDir = join(documents, SCOPE);
 const { counts, setListingMetadata } = installNodeFsBridge(documents);
 
 const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/store.js');
-const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence.js');
+const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
 startPersistence();
 const { syncMirror } = await import('../packages/app/workspace/mirror.js');
 

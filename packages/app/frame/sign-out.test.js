@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const calls = vi.hoisted(() => ({ order: [], delivered: true, confirmed: false, asked: [] }));
 vi.mock('./auth.js', () => ({ logout: vi.fn(async () => calls.order.push('logout')) }));
-vi.mock('../workspace/forget-local-copy.js', () => ({ forgetLocalWorkspace: vi.fn(async () => calls.order.push('forget')) }));
+vi.mock('../workspace/persistence/forget-local-copy.js', () => ({ forgetLocalWorkspace: vi.fn(async () => calls.order.push('forget')) }));
 vi.mock('../workspace/sync/connection.js', () => ({
   deliverLocalChanges: vi.fn(async () => {
     calls.order.push('deliver');

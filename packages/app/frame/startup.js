@@ -6,7 +6,7 @@
  */
 import { fetchOsUserName } from '../workspace/identity.js';
 import { workspaceDoc } from '../workspace/document/doc.js';
-import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence.js';
+import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence/persistence.js';
 import { startServerSync } from '../workspace/server-sync.js';
 import '../markdown/renderer.js';
 import { startMirror } from '../workspace/mirror.js';

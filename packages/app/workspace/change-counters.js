@@ -4,7 +4,7 @@
  * such as the stored state arriving.
  */
 import { boardsMap, contentsMap, foldersMap, notesMap } from './document/doc.js';
-import { onceSynced } from './persistence.js';
+import { onceSynced } from './persistence/persistence.js';
 
 function changeCounter(maps, { countSynced, counts = () => true }) {
   let count = 0;

@@ -14,7 +14,7 @@ import {
   usePassTestHooks,
 } from './desktop-bridge.fixture.js';
 
-vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
+vi.mock('../persistence/persistence.js', () => import('./loaded-persistence.fixture.js'));
 
 import { FIRST_PASS_LEVELS } from './pass.js';
 import { SLICE_UNITS } from './slices.js';

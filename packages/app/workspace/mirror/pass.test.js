@@ -11,7 +11,7 @@ import {
   usePassTestHooks,
 } from './desktop-bridge.fixture.js';
 
-vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
+vi.mock('../persistence/persistence.js', () => import('./loaded-persistence.fixture.js'));
 
 const R = 'OrvanneNotes';
 let app;

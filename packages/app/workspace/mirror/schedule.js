@@ -1,6 +1,6 @@
 /** When passes run: one at a time, the last request wins, a request during a pass runs once after it. */
 import { isDesktopShell } from '../../platform/desktop-shell.js';
-import { whenSynced } from '../persistence.js';
+import { whenSynced } from '../persistence/persistence.js';
 import { runMirrorPass } from './pass.js';
 
 export const MIRROR_CHANGE_DELAY_MS = 800;

@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { fileCalls as fileCallsOf, loadMirrorApp, passOf, usePassTestHooks } from './desktop-bridge.fixture.js';
 
-vi.mock('../persistence.js', () => import('./loaded-persistence.fixture.js'));
+vi.mock('../persistence/persistence.js', () => import('./loaded-persistence.fixture.js'));
 // Small slices, so that a text a few parts long stays small.
 vi.mock('./slices.js', async (actual) => ({ ...(await actual()), SLICE_UNITS: 16 }));
 // The tags read from each text, to tell when the note's facts were read.

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadMirrorApp, putFiles } from './desktop-bridge.fixture.js';
 
 const persistence = vi.hoisted(() => ({ whenSynced: Promise.resolve() }));
-vi.mock('../persistence.js', () => ({
+vi.mock('../persistence/persistence.js', () => ({
   get whenSynced() {
     return persistence.whenSynced;
   },

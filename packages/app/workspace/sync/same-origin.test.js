@@ -33,7 +33,7 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 it('connects to the page’s own server only once the stored state is in the document', async () => {
   await storedWorkspace(50);
-  const { startPersistence, whenSynced } = await import('../persistence.js');
+  const { startPersistence, whenSynced } = await import('../persistence/persistence.js');
   const { connectSameOriginWhenLoaded } = await import('./start.js');
   const { isSameOriginConnection } = await import('./connection.js');
   startPersistence();

@@ -1,7 +1,7 @@
 /** Saving the sync settings, and the sync's part of start-up. */
 import { nextPaint } from '../../platform/after-next-paint.js';
 import { subscribeDisplayName } from '../identity.js';
-import { persistenceFailure, whenSynced } from '../persistence.js';
+import { persistenceFailure, whenSynced } from '../persistence/persistence.js';
 import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
 import { loadSyncSettings, storeSyncSettings } from './settings.js';
 

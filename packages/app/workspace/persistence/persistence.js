@@ -1,6 +1,6 @@
 /** The workspace document kept in the web view's IndexedDB. */
-import { isDesktopShell } from '../platform/desktop-shell.js';
-import { workspaceDoc } from './document/doc.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
+import { workspaceDoc } from '../document/doc.js';
 import { LocalDatabase } from './local-database.js';
 import { guardUnsavedUpdates, restoreUnsavedUpdates } from './unsaved-updates.js';
 

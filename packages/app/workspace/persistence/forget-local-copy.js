@@ -1,7 +1,7 @@
 /** Forgets this browser's copy of the workspace, so that the next account starts from its own. */
 import { workspacePersistence, WORKSPACE_DB_NAME } from './persistence.js';
 import { UNSAVED_UPDATES_KEY } from './unsaved-updates.js';
-import { forgetHistory } from './history/history.js';
+import { forgetHistory } from '../history/history.js';
 
 function deleteDatabase(name) {
   return new Promise((resolve) => {
