@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useWorkspaceVersion } from '../workspace/hooks.js';
+import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { onDemand } from '../ui/on-demand.jsx';
 import { CommandPalette } from './CommandPalette.jsx';

@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { foldersMap, getNote, listFolders } from '../workspace/store.js';
-import { useContentVersion, useTreeVersion, useWorkspaceVersion } from '../workspace/hooks.js';
+import { useContentVersion, useTreeVersion, useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ContextMenu } from '../ui/ContextMenu.jsx';
 import { ResizeHandle } from '../ui/ResizeHandle.jsx';
 import { usePrefs } from './prefs.js';

@@ -1,6 +1,6 @@
 import { useRef, useSyncExternalStore } from 'react';
 import { getNote } from '../workspace/store.js';
-import { workspaceChanges } from '../workspace/change-counters.js';
+import { workspaceChanges } from '../workspace/changes/change-counters.js';
 
 /**
  * What `select` reads from the notes and folders, re-rendering only when that changes (by

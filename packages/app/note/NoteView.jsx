@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { folderPath, getNote, listFolders } from '../workspace/store.js';
-import { useWorkspaceVersion } from '../workspace/hooks.js';
+import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ContextMenu } from '../ui/ContextMenu.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { NoteEditor } from '../editor/NoteEditor.jsx';

@@ -1,6 +1,6 @@
 import { useRef, useSyncExternalStore } from 'react';
 import { getNoteContent } from '../workspace/store.js';
-import { contentChanges } from '../workspace/change-counters.js';
+import { contentChanges } from '../workspace/changes/change-counters.js';
 
 const whole = (content) => content;
 

@@ -1,6 +1,6 @@
 // Accueil: the greeting, quick actions, counts and the four cards of what is going on.
 import { listBoards, useBoardsVersion } from '../workspace/boards.js';
-import { useWorkspaceVersion } from '../workspace/hooks.js';
+import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { useDisplayName } from '../workspace/identity.js';
 import { noteExcerpt } from '../workspace/note-facts.js';
 import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../ui/icons.jsx';

@@ -1,6 +1,6 @@
 // Vue graphe: the notes as circles and their wikilinks as lines, laid out by a force simulation.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useContentVersion, useTreeVersion } from '../workspace/hooks.js';
+import { useContentVersion, useTreeVersion } from '../workspace/changes/hooks.js';
 import { GraphDrawing } from './graph/GraphDrawing.jsx';
 import { GraphToolbar } from './graph/GraphToolbar.jsx';
 import { GraphZoom } from './graph/GraphZoom.jsx';

@@ -1,7 +1,7 @@
 /** The view "kanban": one board at a time, chosen among tabs, with its columns and cards. */
 import { useEffect, useState } from 'react';
 import { getBoard, listBoards } from '../workspace/boards.js';
-import { useBoardsVersion } from '../workspace/hooks.js';
+import { useBoardsVersion } from '../workspace/changes/hooks.js';
 import { askNewBoard } from './kanban/board-questions.js';
 import { chooseBoard, readLastBoard, writeLastBoard } from './kanban/board-choice.js';
 import { CardEditor } from './kanban/CardEditor.jsx';

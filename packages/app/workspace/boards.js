@@ -11,7 +11,7 @@ import { cloneCard, cloneColumn, columnCards, makeCard, makeColumn, readCard, re
 
 export { BOARD_COLOURS, BOARD_COLOUR_NAMES, boardColour, isBoardColourName, readColourName } from './board-colours.js';
 export { cloneCard, cloneColumn, makeCard, makeColumn, readCard, readLabels } from './board-records.js';
-export { useBoardsVersion } from './hooks.js';
+export { useBoardsVersion } from './changes/hooks.js';
 
 export const DEFAULT_BOARD_NAME = 'Nouveau tableau';
 export const DEFAULT_COLUMNS = Object.freeze([

@@ -10,7 +10,7 @@
  */
 import { contentsMap, workspaceDoc } from './document/doc.js';
 import { getNoteContent, getNoteText } from './notes.js';
-import { observeNoteChanges } from './note-changes.js';
+import { observeNoteChanges } from './changes/note-changes.js';
 import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 import { factsScan } from './facts-scan.js';
 import { runInSlices } from './idle-slices.js';

@@ -4,7 +4,7 @@
  * record each time would cost far more than the change.
  */
 import { notesMap } from '../../workspace/document/doc.js';
-import { observeNoteChanges } from '../../workspace/note-changes.js';
+import { observeNoteChanges } from '../../workspace/changes/note-changes.js';
 import { readNote } from '../../workspace/document/records.js';
 
 const copies = new Map();

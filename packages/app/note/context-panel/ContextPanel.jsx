@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { getNote, getNoteContent } from '../../workspace/store.js';
-import { useContentVersion, useWorkspaceVersion } from '../../workspace/hooks.js';
+import { useContentVersion, useWorkspaceVersion } from '../../workspace/changes/hooks.js';
 import { extractOutline } from '../../workspace/outline.js';
 import { extractTags } from '../../workspace/tags.js';
 import { findBacklinks } from '../../workspace/links.js';

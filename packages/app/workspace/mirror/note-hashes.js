@@ -1,5 +1,5 @@
 /** The hash of each note's text as the mirror compares it, worked out again only when the text changes. */
-import { observeNoteChanges } from '../note-changes.js';
+import { observeNoteChanges } from '../changes/note-changes.js';
 import { contentHash } from './hash.js';
 import { noteText } from './texts.js';
 

@@ -1,6 +1,6 @@
 import { memo, useMemo, useState } from 'react';
 import { getNote, listNotes, resolveNoteByTitle } from '../../../workspace/store.js';
-import { useWorkspaceVersion } from '../../../workspace/hooks.js';
+import { useWorkspaceVersion } from '../../../workspace/changes/hooks.js';
 import { LinkIcon } from '../../../ui/icons.jsx';
 
 const NOTE_LIST_ID = 'kanban-note-list';

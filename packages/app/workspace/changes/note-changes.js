@@ -1,5 +1,5 @@
 /** Which notes a document change touched, read from deep observers of the notes and their texts. */
-import { contentsMap, notesMap } from './document/doc.js';
+import { contentsMap, notesMap } from '../document/doc.js';
 
 // The note id a deep event is about: a key of the top map, or the first step of the path below it.
 function changedIds(events, map, onId) {

@@ -3,8 +3,8 @@
  * subscribing (React subscribes after the first paint) still learns of changes made in between,
  * such as the stored state arriving.
  */
-import { boardsMap, contentsMap, foldersMap, notesMap } from './document/doc.js';
-import { onceSynced } from './persistence/persistence.js';
+import { boardsMap, contentsMap, foldersMap, notesMap } from '../document/doc.js';
+import { onceSynced } from '../persistence/persistence.js';
 
 function changeCounter(maps, { countSynced, counts = () => true }) {
   let count = 0;

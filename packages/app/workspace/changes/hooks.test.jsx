@@ -3,15 +3,15 @@ import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, createFolder, createNote, getNoteText, touchNote, updateNote } from './store.js';
+import { boardsMap, createFolder, createNote, getNoteText, touchNote, updateNote } from '../store.js';
 import { useBoardsVersion, useContentVersion, useTreeVersion, useWorkspaceVersion } from './hooks.js';
-import { workspacePersistence } from './persistence/persistence.js';
+import { workspacePersistence } from '../persistence/persistence.js';
 
 // The database is played by a stand-in whose "synced" moment the test chooses.
 vi.hoisted(() => {
   globalThis.indexedDB ??= {};
 });
-vi.mock('./persistence/local-database.js', () => import('./persistence/persistence-stand-in.fixture.js'));
+vi.mock('../persistence/local-database.js', () => import('../persistence/persistence-stand-in.fixture.js'));
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -2,14 +2,14 @@
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { expect, it, vi } from 'vitest';
-import { createNote, listNotes, workspaceDoc } from './store.js';
+import { createNote, listNotes, workspaceDoc } from '../store.js';
 import { useContentVersion, useWorkspaceVersion } from './hooks.js';
-import { workspacePersistence } from './persistence/persistence.js';
+import { workspacePersistence } from '../persistence/persistence.js';
 
 vi.hoisted(() => {
   globalThis.indexedDB ??= {};
 });
-vi.mock('./persistence/local-database.js', () => import('./persistence/persistence-stand-in.fixture.js'));
+vi.mock('../persistence/local-database.js', () => import('../persistence/persistence-stand-in.fixture.js'));
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
