@@ -42,7 +42,7 @@ async function runCase(kind, size) {
 }
 
 async function loadMirror() {
-  const store = await import('../packages/app/workspace/store.js');
+  const store = await import('../packages/app/workspace/notes/store.js');
   const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
   startPersistence();
   const { syncMirror } = await import('../packages/app/workspace/mirror.js');

@@ -27,7 +27,7 @@ const documents = await mkdtemp(join(tmpdir(), 'orvanne-mirror-bench-'));
 const scopeDir = join(documents, SCOPE);
 const { counts, setListingMetadata } = installNodeFsBridge(documents);
 
-const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/store.js');
+const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/notes/store.js');
 const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
 startPersistence();
 const { syncMirror } = await import('../packages/app/workspace/mirror.js');

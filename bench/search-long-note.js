@@ -18,7 +18,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 async function runCase(kind, megabytes) {
   await import('fake-indexeddb/auto');
-  const { createNote, listNotes } = await import('../packages/app/workspace/store.js');
+  const { createNote, listNotes } = await import('../packages/app/workspace/notes/store.js');
   const { noteFacts } = await import('../packages/app/workspace/note-facts.js');
   const search = await import('../packages/app/workspace/search.js');
   const lines = Math.ceil((megabytes * 1e6) / LINE.length);

@@ -11,7 +11,7 @@ import { runInNewContext } from 'node:vm';
 import MiniSearch from 'minisearch';
 import * as Y from 'yjs';
 import { workspaceDoc } from '../packages/app/workspace/document/doc.js';
-import { getNoteContent, listNotes, setNoteContent, transact, createNote } from '../packages/app/workspace/store.js';
+import { getNoteContent, listNotes, setNoteContent, transact, createNote } from '../packages/app/workspace/notes/store.js';
 import {
   prepareSearchIndex,
   rebuildSearchIndex,

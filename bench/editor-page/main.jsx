@@ -13,7 +13,7 @@ import '../../packages/app/styles/index.css';
 import { noteMarkdown } from '../../packages/app/editor/markdown-language.js';
 import { livePreview } from '../../packages/app/editor/live-preview/index.js';
 import { NoteEditor } from '../../packages/app/editor/NoteEditor.jsx';
-import { createNote } from '../../packages/app/workspace/store.js';
+import { createNote } from '../../packages/app/workspace/notes/store.js';
 
 // The reference: CodeMirror's own Markdown language in the notes' dialect, as the library ships it.
 const stockMarkdown = markdown({ base: markdownLanguage, codeLanguages: languages, extensions: [Subscript, Superscript, Emoji] });

@@ -7,7 +7,7 @@ import { ensureSyntaxTree } from '@codemirror/language';
 import '../../packages/app/styles/index.css';
 import { NoteEditor } from '../../packages/app/editor/NoteEditor.jsx';
 import { slashCompletions } from '../../packages/app/editor/slash-menu/slash-completions.js';
-import { createNote } from '../../packages/app/workspace/store.js';
+import { createNote } from '../../packages/app/workspace/notes/store.js';
 import { afterPaint } from '../support/after-paint.js';
 
 const host = document.getElementById('host');

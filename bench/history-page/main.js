@@ -1,5 +1,5 @@
 // The history capture on the real workspace document and the page's own IndexedDB.
-import { createNote, getNoteText } from '../../packages/app/workspace/store.js';
+import { createNote, getNoteText } from '../../packages/app/workspace/notes/store.js';
 import { HistoryCapture, listSnapshots, saveSnapshot } from '../../packages/app/workspace/history/history.js';
 import { contentsMap } from '../../packages/app/workspace/document/doc.js';
 

@@ -3,7 +3,7 @@
  * and the palette list these actions instead of writing them again.
  */
 import { createElement } from 'react';
-import { deleteNote, downloadTextFile, exportNoteMarkdown, updateNote } from '../workspace/store.js';
+import { deleteNote, downloadTextFile, exportNoteMarkdown, updateNote } from '../workspace/notes/store.js';
 import { confirmDialog } from '../ui/dialogs.js';
 import { ArchiveIcon, DownloadIcon, HistoryIcon, PinIcon, PrinterIcon, StarIcon, TrashIcon } from '../ui/icons.jsx';
 

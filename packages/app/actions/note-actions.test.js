@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNote, getNote, updateNote } from '../workspace/store.js';
-import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
-import * as markdownFiles from '../workspace/markdown-files.js';
+import { createNote, getNote, updateNote } from '../workspace/notes/store.js';
+import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
+import * as markdownFiles from '../workspace/notes/markdown-files.js';
 import { installDialogSink } from '../ui/dialogs.js';
 import { askDeleteNote, exportNoteAsMarkdown, noteMenuActions } from './note-actions.js';
 

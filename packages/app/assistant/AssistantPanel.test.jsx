@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
-import { createNote } from '../workspace/store.js';
+import { createNote } from '../workspace/notes/store.js';
 import { canTranscribeWith, isAiConfiguredWith } from './ai/providers.js';
 import { AssistantPanel } from './AssistantPanel.jsx';
 import { ASSISTANT_SYSTEM_PROMPT } from './panel/assistant-prompts.js';

@@ -2,7 +2,7 @@ import { useEffect, useRef } from 'react';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import * as Y from 'yjs';
-import { getNoteText } from '../workspace/store.js';
+import { getNoteText } from '../workspace/notes/store.js';
 import { collaboratorPresence } from './collaborator-presence.js';
 import { bodyStartOf } from './front-matter-body.js';
 import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';

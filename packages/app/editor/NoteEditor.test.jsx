@@ -3,8 +3,8 @@ import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { yUndoManagerKeymap } from 'y-codemirror.next';
 import { createRoot } from 'react-dom/client';
-import { clearWorkspace } from '../workspace/test-fixture.js';
-import { createNote, deleteNote, getNote, getNoteText, notesMap, transact } from '../workspace/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
+import { createNote, deleteNote, getNote, getNoteText, notesMap, transact } from '../workspace/notes/store.js';
 import { NoteEditor, UNDO_CAPTURE_TIMEOUT_MS } from './NoteEditor.jsx';
 import { MODIFICATION_BUMP_MS } from './modification-bump.js';
 

@@ -1,7 +1,7 @@
 // A press on a wikilink opens its note (creating it when no note has that title); a press on a
 // tag filters by it. The marks exist only while the live preview is on.
 import { EditorView } from '@codemirror/view';
-import { resolveNoteByTitle } from '../workspace/store.js';
+import { resolveNoteByTitle } from '../workspace/notes/store.js';
 import { EDITOR_WIKILINK_RE } from './live-preview/index.js';
 
 /** The trimmed target of the wikilink covering `offset` in a line's text, or null. */

@@ -2,8 +2,8 @@
 import { EditorState, RangeSetBuilder } from '@codemirror/state';
 import { Decoration, EditorView } from '@codemirror/view';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearWorkspace } from '../workspace/test-fixture.js';
-import { createNote, findNoteByTitle, getNote } from '../workspace/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
+import { createNote, findNoteByTitle, getNote } from '../workspace/notes/store.js';
 import { linkAndTagClicks, wikilinkTargetAt } from './link-and-tag-clicks.js';
 
 describe('wikilinkTargetAt', () => {

@@ -1,6 +1,6 @@
 // The open note's modification time follows its text, a moment after the last change.
 import { EditorView } from '@codemirror/view';
-import { touchNote } from '../workspace/store.js';
+import { touchNote } from '../workspace/notes/store.js';
 
 /** Quiet time after the last change of the text before the note's `updatedAt` is bumped. */
 export const MODIFICATION_BUMP_MS = 1200;

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { listNotes } from '../workspace/store.js';
+import { listNotes } from '../workspace/notes/store.js';
 import { SearchIcon } from '../ui/icons.jsx';
 import { PaletteList } from './PaletteList.jsx';
 import { paletteItems } from './palette-items.js';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearWorkspace, addNote } from '../workspace/test-fixture.js';
+import { clearWorkspace, addNote } from '../workspace/notes/test-fixture.js';
 import { CommandPalette } from './CommandPalette.jsx';
 import { mountForTest } from '../ui/test-mount.js';
 

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
-import { createNote } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
+import { createNote } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { NotesView } from './NotesView.jsx';
 
 vi.mock('../note/context-panel/ContextPanel.jsx', () => ({

@@ -2,7 +2,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { CloseIcon } from '../ui/icons.jsx';
-import { frontMatterLength } from '../workspace/frontmatter.js';
+import { frontMatterLength } from '../workspace/notes/frontmatter.js';
 import { renderMarkdown } from '../markdown/renderer.js';
 import { listenForOpenedFiles, takeOpenedFile } from './opened-file/opened-file.js';
 import { showProgressively } from './opened-file/progressive-body.js';

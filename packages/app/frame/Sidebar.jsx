@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { foldersMap, getNote, listFolders } from '../workspace/store.js';
+import { foldersMap, getNote, listFolders } from '../workspace/notes/store.js';
 import { useContentVersion, useTreeVersion, useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ContextMenu } from '../ui/ContextMenu.jsx';
 import { ResizeHandle } from '../ui/ResizeHandle.jsx';

@@ -6,9 +6,9 @@
  * where the row only opens). A key works whatever `when` says: ⌘J sets the assistant's flag
  * even with no note open.
  */
-import { createFolder, createNote } from '../workspace/store.js';
+import { createFolder, createNote } from '../workspace/notes/store.js';
 import { syncMirrorNow } from '../workspace/mirror.js';
-import { createNoteFromTemplate, listTemplates } from '../workspace/templates.js';
+import { createNoteFromTemplate, listTemplates } from '../workspace/notes/templates.js';
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { promptDialog } from '../ui/dialogs.js';
 import { exportNoteAsMarkdown } from '../actions/note-actions.js';

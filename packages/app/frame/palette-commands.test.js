@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createFolder, createNote, getNote, getNoteContent, listFolders, listNotes, updateNote } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
-import { MEETING_TEMPLATE } from '../workspace/seed-texts.js';
-import * as markdownFiles from '../workspace/markdown-files.js';
+import { createFolder, createNote, getNote, getNoteContent, listFolders, listNotes, updateNote } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
+import { MEETING_TEMPLATE } from '../workspace/notes/seed-texts.js';
+import * as markdownFiles from '../workspace/notes/markdown-files.js';
 import * as dialogs from '../ui/dialogs.js';
 import * as prefs from './prefs.js';
 import { buildPaletteCommands } from './palette-commands.js';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { listNotes } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
+import { listNotes } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { Dashboard } from '../views/Dashboard.jsx';
 import { GanttView } from '../views/GanttView.jsx';

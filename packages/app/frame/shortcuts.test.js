@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { getNote, listNotes } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
+import { getNote, listNotes } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { runShortcut } from './shortcuts.js';
 
 /** The frame's operations as spies; setters record the value a flip gives from `false`. */

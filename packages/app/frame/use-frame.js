@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { createNote } from '../workspace/store.js';
+import { createNote } from '../workspace/notes/store.js';
 import { useFileImport } from './use-file-import.js';
 import { useMediaQuery } from './use-media-query.js';
 import { useNoteExists } from './use-workspace-selection.js';

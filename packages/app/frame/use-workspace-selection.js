@@ -1,5 +1,5 @@
 import { useRef, useSyncExternalStore } from 'react';
-import { getNote } from '../workspace/store.js';
+import { getNote } from '../workspace/notes/store.js';
 import { workspaceChanges } from '../workspace/changes/change-counters.js';
 
 /**

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createNote, deleteNote, setNoteContent, touchNote, updateNote } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
+import { createNote, deleteNote, setNoteContent, touchNote, updateNote } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { useNoteExists, useTabDescriptors } from './use-workspace-selection.js';
 

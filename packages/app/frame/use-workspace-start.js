@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
-import { getNote, listNotes } from '../workspace/store.js';
+import { getNote, listNotes } from '../workspace/notes/store.js';
 import { localHistoryDamage, persistenceFailure, whenSynced } from '../workspace/persistence/persistence.js';
-import { seedWorkspace } from '../workspace/first-start.js';
+import { seedWorkspace } from '../workspace/notes/first-start.js';
 import { alertDialog } from '../ui/dialogs.js';
 import { startWithFrame } from './startup.js';
 

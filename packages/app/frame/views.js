@@ -1,5 +1,5 @@
 /** The frame's views: what the rail offers, what the frame mounts, and what the palette goes to. */
-import { createNote } from '../workspace/store.js';
+import { createNote } from '../workspace/notes/store.js';
 import { Dashboard } from '../views/Dashboard.jsx';
 import { onDemand } from '../ui/on-demand.jsx';
 import { FileTextIcon, GanttIcon, HouseIcon, KanbanIcon, WaypointsIcon } from '../ui/icons.jsx';

@@ -1,5 +1,5 @@
 // Images written as "assets/<name>" show the stored attachment.
-import { resolveAttachmentSrc } from '../workspace/attachments.js';
+import { resolveAttachmentSrc } from '../workspace/notes/attachments.js';
 
 /** markdown-it plugin resolving image sources through the attachment store. */
 export function attachmentImagesPlugin(md) {

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
-import { clearAttachments, TINY_PNG_BASE64, putRawAttachment } from '../workspace/attachment-fixture.js';
+import { clearAttachments, TINY_PNG_BASE64, putRawAttachment } from '../workspace/notes/attachment-fixture.js';
 import { renderMarkdown } from './renderer.js';
 
 const DATA = `data:image/png;base64,${TINY_PNG_BASE64}`;

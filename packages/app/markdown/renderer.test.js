@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
-import { clearAttachments, TINY_PNG_BASE64, putRawAttachment as putAttachment } from '../workspace/attachment-fixture.js';
+import { clearAttachments, TINY_PNG_BASE64, putRawAttachment as putAttachment } from '../workspace/notes/attachment-fixture.js';
 import { renderMarkdown } from './renderer.js';
 import { highlightShell } from './shell-highlight.js';
 import { codeLanguageLabel, CODE_LANGUAGE_LABELS } from './code-language-labels.js';

@@ -3,8 +3,8 @@ import 'fake-indexeddb/auto';
 import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
-import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
-import { deleteNote, getNoteContent } from '../workspace/store.js';
+import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
+import { deleteNote, getNoteContent } from '../workspace/notes/store.js';
 import { deleteSnapshots, listSnapshots, saveSnapshot } from '../workspace/history/history.js';
 import { HistoryDialog, restoreSnapshot } from './HistoryDialog.jsx';
 

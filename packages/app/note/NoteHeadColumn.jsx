@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { updateNote } from '../workspace/store.js';
+import { updateNote } from '../workspace/notes/store.js';
 import { ImageIcon } from '../ui/icons.jsx';
 import { NoteIcon } from '../ui/NoteIcon.jsx';
 import { NoteIconPicker } from '../ui/NoteIconPicker.jsx';

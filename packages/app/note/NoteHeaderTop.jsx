@@ -1,4 +1,4 @@
-import { folderPath } from '../workspace/store.js';
+import { folderPath } from '../workspace/notes/store.js';
 import { toggleFavorite, togglePinned } from '../actions/note-actions.js';
 import { keyLabel } from '../platform/key-labels.js';
 import { CodeIcon, EllipsisIcon, EyeIcon, ImageIcon, PanelRightIcon, PinIcon, StarIcon } from '../ui/icons.jsx';

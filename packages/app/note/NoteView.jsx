@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { folderPath, getNote, listFolders } from '../workspace/store.js';
+import { folderPath, getNote, listFolders } from '../workspace/notes/store.js';
 import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ContextMenu } from '../ui/ContextMenu.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';

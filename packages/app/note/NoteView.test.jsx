@@ -2,8 +2,8 @@
 import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
-import { createFolder, createNote, deleteNote, getNote, notesMap, transact, updateNote } from '../workspace/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
+import { createFolder, createNote, deleteNote, getNote, notesMap, transact, updateNote } from '../workspace/notes/store.js';
 import { NoteView } from './NoteView.jsx';
 
 Range.prototype.getClientRects ??= () => [];

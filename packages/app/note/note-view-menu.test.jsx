@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { createFolder, createNote, folderPath, getNote, listFolders, updateNote } from '../workspace/store.js';
-import { clearWorkspace } from '../workspace/test-fixture.js';
+import { createFolder, createNote, folderPath, getNote, listFolders, updateNote } from '../workspace/notes/store.js';
+import { clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { noteViewMenuItems } from './note-view-menu.jsx';
 
 const labels = (items) => items.map((item) => (item.separator ? '—' : item.label));

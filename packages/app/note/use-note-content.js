@@ -1,5 +1,5 @@
 import { useRef, useSyncExternalStore } from 'react';
-import { getNoteContent } from '../workspace/store.js';
+import { getNoteContent } from '../workspace/notes/store.js';
 import { contentChanges } from '../workspace/changes/change-counters.js';
 
 const whole = (content) => content;

@@ -5,8 +5,8 @@
  */
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { alertDialog } from '../ui/dialogs.js';
-import { getNote, getNoteContent } from '../workspace/store.js';
-import { stripFrontMatter } from '../workspace/frontmatter.js';
+import { getNote, getNoteContent } from '../workspace/notes/store.js';
+import { stripFrontMatter } from '../workspace/notes/frontmatter.js';
 import { UNTITLED } from '../actions/note-actions.js';
 import { renderMarkdown } from '../markdown/renderer.js';
 import { escapeHtml } from '../markdown/escape-html.js';

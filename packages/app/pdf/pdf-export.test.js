@@ -24,7 +24,7 @@ vi.mock('../platform/bridge/core.js', () => ({ invoke: (...args) => invoke(...ar
 vi.mock('../ui/dialogs.js', () => ({ alertDialog: (request) => alerts.push(request) }));
 
 const { EMPTY_RASTER, exportHtmlToPdf, exportNotePdf, waitForImages } = await import('./pdf-export.js');
-const { createNote } = await import('../workspace/store.js');
+const { createNote } = await import('../workspace/notes/store.js');
 
 /** A canvas whose pixels all have this alpha: 0 is what a browser gives for a canvas too large to draw. */
 function fakeCanvas(alpha, width = 1212, height = 400) {

@@ -4,8 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, notesMap, transact } from '../workspace/document/doc.js';
 import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards.js';
 import { setUserName } from '../workspace/identity.js';
-import { getNoteText } from '../workspace/notes.js';
-import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
+import { getNoteText } from '../workspace/notes/notes.js';
+import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { Dashboard } from './Dashboard.jsx';
 

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNoteContent, updateNote } from '../workspace/notes.js';
-import { addNote, clearWorkspace } from '../workspace/test-fixture.js';
+import { setNoteContent, updateNote } from '../workspace/notes/notes.js';
+import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';
 import { GRAPH_CONTENT_DELAY_MS, GRAPH_FIT_DELAY_MS, GraphView } from './GraphView.jsx';
 

@@ -1,6 +1,6 @@
 /** One-line plain-text excerpts of a note's Markdown for lists, previews and backlinks. */
 import { stripCode } from './code-spans.js';
-import { frontMatterLength, stripFrontMatter } from './frontmatter.js';
+import { frontMatterLength, stripFrontMatter } from './notes/frontmatter.js';
 import { HEADING_RE } from './outline.js';
 import { boundaryAtOrAfter, boundaryAtOrBefore } from './document/text-boundary.js';
 import { WIKILINK_RE } from './wikilinks.js';

@@ -9,7 +9,7 @@
  * parts): its facts are read once, on release.
  */
 import { contentsMap, workspaceDoc } from './document/doc.js';
-import { getNoteContent, getNoteText } from './notes.js';
+import { getNoteContent, getNoteText } from './notes/notes.js';
 import { observeNoteChanges } from './changes/note-changes.js';
 import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 import { factsScan } from './facts-scan.js';

@@ -7,7 +7,7 @@
  */
 import MiniSearch from 'minisearch';
 import { runInSlices } from './idle-slices.js';
-import { getNoteContent, getNoteText } from './notes.js';
+import { getNoteContent, getNoteText } from './notes/notes.js';
 import { observeNoteChanges } from './changes/note-changes.js';
 import { noteExcerpt, noteFacts, observeNoteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';

@@ -5,7 +5,7 @@
 import { EditorSelection, Text } from '@codemirror/state';
 import * as Y from 'yjs';
 import { bodyStartOf, frontMatterEndOf } from '../../editor/front-matter-body.js';
-import { getNoteText, touchNote, transact } from '../../workspace/store.js';
+import { getNoteText, touchNote, transact } from '../../workspace/notes/store.js';
 
 const docOf = (text) => Text.of(text.split('\n'));
 

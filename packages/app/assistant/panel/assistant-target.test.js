@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { frontMatterGuard } from '../../editor/front-matter-guard.js';
-import { createNote, getNoteContent, getNoteText } from '../../workspace/store.js';
+import { createNote, getNoteContent, getNoteText } from '../../workspace/notes/store.js';
 import { applyAssistantText, takeAssistantTarget, targetLabel } from './assistant-target.js';
 
 // The live editor as the panel uses it: its state, transactions through the front-matter guard,

@@ -1,5 +1,5 @@
 // An image file made into an attachment of the workspace and the Markdown line that shows it.
-import { storeImageDataUrl } from '../../workspace/attachments.js';
+import { storeImageDataUrl } from '../../workspace/notes/attachments.js';
 import { MISSING_SIDE, SVG_TYPE, svgSize } from './svg-size.js';
 
 /** The longest side, in pixels, that a reduced image keeps. */

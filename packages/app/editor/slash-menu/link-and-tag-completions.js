@@ -1,6 +1,6 @@
 // Note titles after "[[", and, on an explicit request, the workspace's tags after "#".
 import { pickedCompletion } from '@codemirror/autocomplete';
-import { listNotes } from '../../workspace/store.js';
+import { listNotes } from '../../workspace/notes/store.js';
 import { noteFacts } from '../../workspace/note-facts.js';
 
 const WIKILINK_QUERY_RE = /\[\[([^\]\n]*)$/;

@@ -4,7 +4,7 @@ import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { editorCompletion } from '../editor-completion.js';
-import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { linkAndTagCompletions } from './link-and-tag-completions.js';
 
 function viewOf(doc, caret = doc.length) {

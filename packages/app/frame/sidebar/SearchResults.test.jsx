@@ -2,7 +2,7 @@
 import { act, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateWorkspace, referenceSearch } from '../../workspace/search-fixture.js';
-import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { Sidebar } from '../Sidebar.jsx';
 import { mountForTest } from '../../ui/test-mount.js';
 import { resultsHeading } from './count-wording.js';

@@ -1,4 +1,4 @@
-import { createFolder, createNote } from '../../workspace/store.js';
+import { createFolder, createNote } from '../../workspace/notes/store.js';
 import { FolderPlusIcon, PlusIcon } from '../../ui/icons.jsx';
 import { Logo } from '../../ui/Logo.jsx';
 import { shortcutLabel } from '../shortcut-match.js';

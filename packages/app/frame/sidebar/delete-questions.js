@@ -1,5 +1,5 @@
 /** The confirmations before a folder with its content or a selection is deleted. */
-import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteSelection } from '../../workspace/store.js';
+import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteSelection } from '../../workspace/notes/store.js';
 import { confirmDialog } from '../../ui/dialogs.js';
 import { folderAndNoteParts, folderContentParts } from './count-wording.js';
 

@@ -1,7 +1,7 @@
 import { beforeEach, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { deleteNote, listNotes, notesMap, touchNote, transact, updateNote } from '../../workspace/store.js';
-import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
+import { deleteNote, listNotes, notesMap, touchNote, transact, updateNote } from '../../workspace/notes/store.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { sidebarNotes } from './sidebar-notes.js';
 
 beforeEach(() => clearWorkspace());

@@ -1,6 +1,6 @@
 /** Dragging notes onto folder rows and onto the "Notes" section (the root). */
 import { useState } from 'react';
-import { moveNotes, updateNote } from '../../workspace/store.js';
+import { moveNotes, updateNote } from '../../workspace/notes/store.js';
 import { noteSelKey, splitSelection } from './selection.js';
 
 /** The data type under which a dragged note carries its id. */

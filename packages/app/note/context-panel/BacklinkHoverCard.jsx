@@ -1,5 +1,5 @@
 import { createPortal } from 'react-dom';
-import { getNoteContent } from '../../workspace/store.js';
+import { getNoteContent } from '../../workspace/notes/store.js';
 import { renderMarkdown } from '../../markdown/renderer.js';
 import { hoverPreviewText } from './hover-preview-text.js';
 

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { getNote, getNoteContent } from '../../workspace/store.js';
+import { getNote, getNoteContent } from '../../workspace/notes/store.js';
 import { useContentVersion, useWorkspaceVersion } from '../../workspace/changes/hooks.js';
 import { extractOutline } from '../../workspace/outline.js';
 import { extractTags } from '../../workspace/tags.js';

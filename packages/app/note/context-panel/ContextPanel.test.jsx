@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNote, deleteNote, notesMap, setNoteContent, transact, updateNote } from '../../workspace/store.js';
-import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
+import { createNote, deleteNote, notesMap, setNoteContent, transact, updateNote } from '../../workspace/notes/store.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { mountForTest } from '../../ui/test-mount.js';
 import { ContextPanel } from './ContextPanel.jsx';
 

@@ -1,5 +1,5 @@
 /** The Markdown that a backlink's hover card renders. */
-import { stripFrontMatter } from '../../workspace/frontmatter.js';
+import { stripFrontMatter } from '../../workspace/notes/frontmatter.js';
 import { boundaryAtOrBefore } from '../../workspace/document/text-boundary.js';
 
 export const HOVER_PREVIEW_MAX_CHARS = 800;

@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState } from 'react';
-import { isWikiLink } from '../../workspace/frontmatter.js';
-import { listNotes, resolveNoteByTitle } from '../../workspace/store.js';
+import { isWikiLink } from '../../workspace/notes/frontmatter.js';
+import { listNotes, resolveNoteByTitle } from '../../workspace/notes/store.js';
 import { CloseIcon, LinkIcon } from '../../ui/icons.jsx';
 import { isLinkMode, suggestNotes, suggestionQuery } from './note-suggestions.js';
 

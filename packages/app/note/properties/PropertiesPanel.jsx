@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { parseFrontMatter } from '../../workspace/frontmatter.js';
+import { parseFrontMatter } from '../../workspace/notes/frontmatter.js';
 import { ChevronIcon, PlusIcon } from '../../ui/icons.jsx';
 import { NewPropertyRow } from './NewPropertyRow.jsx';
 import { PropertyRow } from './PropertyRow.jsx';

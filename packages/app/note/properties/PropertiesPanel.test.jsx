@@ -2,8 +2,8 @@
 import { Profiler, act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
-import { addNote, clearWorkspace } from '../../workspace/test-fixture.js';
-import { deleteNote, getNote, getNoteContent, listNotes, notesMap, setNoteContent, transact } from '../../workspace/store.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { deleteNote, getNote, getNoteContent, listNotes, notesMap, setNoteContent, transact } from '../../workspace/notes/store.js';
 import { NotePropertiesPanel } from './PropertiesPanel.jsx';
 import { propertyNameProblem } from './property-names.js';
 import { writeFrontMatter } from './write-front-matter.js';

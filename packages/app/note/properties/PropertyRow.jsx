@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { isWikiLink, propertyKind } from '../../workspace/frontmatter.js';
+import { isWikiLink, propertyKind } from '../../workspace/notes/frontmatter.js';
 import { CloseIcon, LinkIcon } from '../../ui/icons.jsx';
 import { PROPERTY_TYPE_ICONS } from './property-kinds.js';
 import { PropertyNameField } from './PropertyNameField.jsx';

@@ -1,5 +1,5 @@
 // The notes a list property suggests while a link is typed.
-import { isWikiLink } from '../../workspace/frontmatter.js';
+import { isWikiLink } from '../../workspace/notes/frontmatter.js';
 
 export const SUGGESTION_MIN_QUERY = 3;
 export const SUGGESTION_LIMIT = 6;

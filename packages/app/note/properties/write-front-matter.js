@@ -1,6 +1,6 @@
 // Writing a note's property block back into its text.
-import { getNoteText, touchNote, transact } from '../../workspace/store.js';
-import { parseFrontMatter, serializeFrontMatter } from '../../workspace/frontmatter.js';
+import { getNoteText, touchNote, transact } from '../../workspace/notes/store.js';
+import { parseFrontMatter, serializeFrontMatter } from '../../workspace/notes/frontmatter.js';
 
 /**
  * Replaces the note's property block with `entries` in one transaction (no entries: no block),

@@ -1,6 +1,6 @@
 /** What the home dashboard shows, computed from the workspace at the time of the call. */
 import { shorterExcerpt } from '../../workspace/excerpt.js';
-import { listNotes } from '../../workspace/notes.js';
+import { listNotes } from '../../workspace/notes/notes.js';
 import { addDays, formatNarrowWeekday, todayYmd, toYmd } from '../kanban/card-dates.js';
 
 /** How many recent notes and how many days of activity the dashboard shows. */

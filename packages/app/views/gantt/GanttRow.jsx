@@ -1,7 +1,7 @@
 /** One card of the timeline: its label and its bar. */
 import { memo, useCallback, useSyncExternalStore } from 'react';
 import { boardColour } from '../../workspace/boards.js';
-import { getNote } from '../../workspace/store.js';
+import { getNote } from '../../workspace/notes/store.js';
 import { LinkIcon } from '../../ui/icons.jsx';
 import { formatShortDate, isOverdue } from '../kanban/card-dates.js';
 import { GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, barSpan } from './gantt-model.js';

@@ -5,8 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
 import { boardsMap, transact, workspaceDoc } from '../../workspace/document/doc.js';
 import { addCard, createBoard, deleteColumn, getBoard, updateCard, useBoardsVersion } from '../../workspace/boards.js';
-import { createNote, deleteNote, getNote, listNotes, updateNote } from '../../workspace/store.js';
-import { clearWorkspace } from '../../workspace/test-fixture.js';
+import { createNote, deleteNote, getNote, listNotes, updateNote } from '../../workspace/notes/store.js';
+import { clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { CardEditor } from './CardEditor.jsx';
 
 let mounted;

@@ -1,5 +1,5 @@
 /** The row of indicators under a card's title: due date, sub-task progress and linked note. */
-import { getNote } from '../../workspace/store.js';
+import { getNote } from '../../workspace/notes/store.js';
 import { CalendarIcon, CheckIcon, LinkIcon } from '../../ui/icons.jsx';
 import { formatShortDate, isOverdue } from './card-dates.js';
 import { startAttributeDrag } from './drag-state.js';

@@ -2,7 +2,7 @@
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { expect, it, vi } from 'vitest';
-import { createNote, listNotes, workspaceDoc } from '../store.js';
+import { createNote, listNotes, workspaceDoc } from '../notes/store.js';
 import { useContentVersion, useWorkspaceVersion } from './hooks.js';
 import { workspacePersistence } from '../persistence/persistence.js';
 

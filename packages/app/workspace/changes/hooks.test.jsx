@@ -3,7 +3,7 @@ import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, createFolder, createNote, getNoteText, touchNote, updateNote } from '../store.js';
+import { boardsMap, createFolder, createNote, getNoteText, touchNote, updateNote } from '../notes/store.js';
 import { useBoardsVersion, useContentVersion, useTreeVersion, useWorkspaceVersion } from './hooks.js';
 import { workspacePersistence } from '../persistence/persistence.js';
 

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { getNote, listNotes, notesMap, transact } from '../store.js';
+import { getNote, listNotes, notesMap, transact } from '../notes/store.js';
 import { isKnownTime, MISSING_TIME, readTime } from './records.js';
 import { newestFirst, scanNotes } from '../note-scan.js';
-import { addNote, clearWorkspace } from '../test-fixture.js';
+import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 const VALID = Date.UTC(2024, 4, 1);
 

@@ -206,8 +206,8 @@ describe('HistoryCapture', () => {
 
 describe('the capture of the workspace with its database', () => {
   it('stores one snapshot per changed note, and deleting a note deletes its snapshots', async () => {
-    const store = await import('../store.js');
-    const { clearWorkspace } = await import('../test-fixture.js');
+    const store = await import('../notes/store.js');
+    const { clearWorkspace } = await import('../notes/test-fixture.js');
     const history = await import('./history.js');
     clearWorkspace();
     const capture = history.startHistoryCapture();

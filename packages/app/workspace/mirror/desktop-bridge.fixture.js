@@ -239,8 +239,8 @@ export async function loadMirrorApp({ files = {}, desktop = true, fs, listingMet
   } else {
     removeDesktopBridge();
   }
-  const store = await import('../store.js');
-  const attachments = await import('../attachments.js');
+  const store = await import('../notes/store.js');
+  const attachments = await import('../notes/attachments.js');
   const mirror = await import('../mirror.js');
   const records = await import('./file-records.js');
   return { bridge, fs: bridge?.fs, store, attachments, mirror, records };

@@ -1,6 +1,6 @@
 /** Folders for directory names found on disk. */
 import { foldersMap } from '../document/doc.js';
-import { createFolder, listFolders } from '../folders.js';
+import { createFolder, listFolders } from '../notes/folders.js';
 import { mirrorPathKey, sanitizeFileName } from './paths.js';
 
 // Changes of the folders seen so far: a kept index is good while no change came since it was made.

@@ -1,6 +1,6 @@
 /** The file of every live note, each note with a file of its own. */
 import { foldersMap, notesMap, workspaceDoc } from '../document/doc.js';
-import { listNotes } from '../notes.js';
+import { listNotes } from '../notes/notes.js';
 import { folderDirPaths, mirrorPathKey, noteFileName } from './paths.js';
 import { mirrorFileRecords } from './file-records.js';
 

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { notesMap, workspaceDoc } from '../document/doc.js';
-import { createFolder, renameFolder } from '../folders.js';
-import { createNote, deleteNote, listNotes, updateNote } from '../notes.js';
+import { createFolder, renameFolder } from '../notes/folders.js';
+import { createNote, deleteNote, listNotes, updateNote } from '../notes/notes.js';
 import { mirrorFileRecords } from './file-records.js';
 import { liveNoteFiles } from './note-files.js';
 

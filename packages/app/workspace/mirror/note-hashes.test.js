@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { contentsMap, workspaceDoc } from '../document/doc.js';
-import { createNote, deleteNote, setNoteContent } from '../notes.js';
+import { createNote, deleteNote, setNoteContent } from '../notes/notes.js';
 import { contentHash } from './hash.js';
 import { noteTextHash } from './note-hashes.js';
 import { noteText } from './texts.js';

@@ -1,6 +1,6 @@
 /** Where notes and folders lie in the Markdown folder, and the keys that match them on disk. */
 import { foldersMap } from '../document/doc.js';
-import { folderPath } from '../folders.js';
+import { folderPath } from '../notes/folders.js';
 import { readFolder } from '../document/records.js';
 
 export const MIRROR_ROOT = 'OrvanneNotes';

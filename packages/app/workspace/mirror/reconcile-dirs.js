@@ -1,7 +1,7 @@
 /** Directories against folders: gone on one side, gone on the other; new on one side, made on the other. */
-import { ATTACHMENTS_DIR } from '../attachments.js';
-import { deleteFolder, listFolders } from '../folders.js';
-import { updateNote } from '../notes.js';
+import { ATTACHMENTS_DIR } from '../notes/attachments.js';
+import { deleteFolder, listFolders } from '../notes/folders.js';
+import { updateNote } from '../notes/notes.js';
 import { folderChains } from './folder-chain.js';
 import { liveNoteFiles } from './note-files.js';
 import { MIRROR_ROOT, findHeadUp, folderDirPaths, isAtOrBelow, mirrorPathKey } from './paths.js';

@@ -3,7 +3,7 @@
  * any, kept as a conflict copy), new files become notes, gone files archive.
  */
 import { transact } from '../document/doc.js';
-import { createNote, getNote, setNoteContent, updateNote } from '../notes.js';
+import { createNote, getNote, setNoteContent, updateNote } from '../notes/notes.js';
 import { contentHash, contentHashInSlices } from './hash.js';
 import { rememberNoteTextHash } from './note-hashes.js';
 import { markIncoming, mirrorFileRecords } from './file-records.js';

@@ -1,6 +1,6 @@
 /** Texts as the mirror compares, hashes and writes them: line ends as the workspace stores them. */
 import { normalizeLineEnds } from '../document/line-ends.js';
-import { getNoteContent } from '../notes.js';
+import { getNoteContent } from '../notes/notes.js';
 import { SLICE_UNITS, nextTask } from './slices.js';
 
 const isHigh = (c) => c >= 0xd800 && c <= 0xdbff;

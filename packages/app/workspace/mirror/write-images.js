@@ -1,5 +1,5 @@
 /** Writes the pasted images that are missing from the images directory; never reads or removes one there. */
-import { ATTACHMENTS_DIR, listAttachments } from '../attachments.js';
+import { ATTACHMENTS_DIR, listAttachments } from '../notes/attachments.js';
 import { MIRROR_ROOT, mirrorPathKey } from './paths.js';
 import { isThroughOther, onDiskPath } from './scan.js';
 

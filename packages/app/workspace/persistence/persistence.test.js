@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeAll, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { IndexeddbPersistence } from 'y-indexeddb';
-import { createNote, workspaceDoc } from '../store.js';
+import { createNote, workspaceDoc } from '../notes/store.js';
 import { startPersistence, WORKSPACE_DB_NAME, whenSynced, workspacePersistence } from './persistence.js';
 
 // As the page's start-up does.

@@ -1,5 +1,5 @@
 import { memo, useMemo, useState } from 'react';
-import { getNote, listNotes, resolveNoteByTitle } from '../../../workspace/store.js';
+import { getNote, listNotes, resolveNoteByTitle } from '../../../workspace/notes/store.js';
 import { useWorkspaceVersion } from '../../../workspace/changes/hooks.js';
 import { LinkIcon } from '../../../ui/icons.jsx';
 

@@ -1,8 +1,8 @@
 // Pasted and dropped images, kept in the workspace document and referred to as "assets/<name>".
 import * as Y from 'yjs';
-import { attachmentsMap, transact } from './document/doc.js';
-import { newId } from './document/ids.js';
-import { readTime } from './document/records.js';
+import { attachmentsMap, transact } from '../document/doc.js';
+import { newId } from '../document/ids.js';
+import { readTime } from '../document/records.js';
 
 export const ATTACHMENTS_DIR = 'assets';
 

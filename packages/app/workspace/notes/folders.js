@@ -1,8 +1,8 @@
 /** Store operations on folders, subtrees and selections. */
 import * as Y from 'yjs';
-import { contentsMap, foldersMap, notesMap, transact } from './document/doc.js';
-import { newId } from './document/ids.js';
-import { readFolder } from './document/records.js';
+import { contentsMap, foldersMap, notesMap, transact } from '../document/doc.js';
+import { newId } from '../document/ids.js';
+import { readFolder } from '../document/records.js';
 
 const parentOf = (record) => {
   const v = record instanceof Y.Map ? record.get('parentId') : null;

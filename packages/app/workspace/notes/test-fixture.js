@@ -1,5 +1,5 @@
 /** A small workspace for the tests of functions that read every note. */
-import { contentsMap, foldersMap, notesMap, transact } from './document/doc.js';
+import { contentsMap, foldersMap, notesMap, transact } from '../document/doc.js';
 import { createNote } from './notes.js';
 
 /** Empties the notes, folders and texts of the shared document. */

@@ -1,10 +1,10 @@
 /** Store operations on notes and their texts. */
 import * as Y from 'yjs';
-import { contentsMap, notesMap, transact } from './document/doc.js';
-import { newId } from './document/ids.js';
-import { readNote } from './document/records.js';
-import { pairSafeEnd } from './document/text-boundary.js';
-import { smallestEdit } from './document/text-edit.js';
+import { contentsMap, notesMap, transact } from '../document/doc.js';
+import { newId } from '../document/ids.js';
+import { readNote } from '../document/records.js';
+import { pairSafeEnd } from '../document/text-boundary.js';
+import { smallestEdit } from '../document/text-edit.js';
 
 export const DEFAULT_NOTE_TITLE = 'Nouvelle note';
 

@@ -1,6 +1,6 @@
 /** One note out as a Markdown file, dropped Markdown files in as notes. */
-import { transact } from './document/doc.js';
-import { normalizeLineEnds } from './document/line-ends.js';
+import { transact } from '../document/doc.js';
+import { normalizeLineEnds } from '../document/line-ends.js';
 import { createNote, getNote, getNoteContent } from './notes.js';
 
 export const IMPORTED_NOTE_TITLE = 'Note importée';

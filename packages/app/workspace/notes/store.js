@@ -1,6 +1,6 @@
 /** The store: the only way the interface reads and changes notes and folders. */
-export { workspaceDoc, notesMap, foldersMap, contentsMap, attachmentsMap, boardsMap, transact } from './document/doc.js';
-export { newId } from './document/ids.js';
+export { workspaceDoc, notesMap, foldersMap, contentsMap, attachmentsMap, boardsMap, transact } from '../document/doc.js';
+export { newId } from '../document/ids.js';
 export {
   DEFAULT_NOTE_TITLE,
   createNote,

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { attachmentsMap, transact } from './document/doc.js';
+import { attachmentsMap, transact } from '../document/doc.js';
 import { clearAttachments, TINY_PNG_BASE64, putRawAttachment as putRemote } from './attachment-fixture.js';
 import {
   attachmentNameFromSrc,

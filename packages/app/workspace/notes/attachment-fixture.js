@@ -1,6 +1,6 @@
 /** Attachment records for tests, written straight into the document as another device would. */
 import * as Y from 'yjs';
-import { attachmentsMap, transact } from './document/doc.js';
+import { attachmentsMap, transact } from '../document/doc.js';
 
 /** The Base64 of a 1×1 PNG image. */
 export const TINY_PNG_BASE64 =
