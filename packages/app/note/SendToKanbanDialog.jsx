@@ -1,6 +1,6 @@
 /** The dialog that adds a card linked to the note to a column of a board. */
 import { useState } from 'react';
-import { addCard, createBoard, getBoard, listBoards, useBoardsVersion } from '../workspace/boards.js';
+import { addCard, createBoard, getBoard, listBoards, useBoardsVersion } from '../workspace/boards/boards.js';
 import { UNTITLED } from '../actions/note-actions.js';
 import { ModalCard } from '../ui/ModalCard.jsx';
 import { CloseIcon } from '../ui/icons.jsx';

@@ -3,7 +3,7 @@ import { act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../ui/test-mount.js';
 import { boardsMap, transact } from '../workspace/document/doc.js';
-import { addColumn, createBoard, deleteColumn, getBoard, listBoards, renameBoard } from '../workspace/boards.js';
+import { addColumn, createBoard, deleteColumn, getBoard, listBoards, renameBoard } from '../workspace/boards/boards.js';
 import { CARD_NOT_ADDED, SendToKanbanDialog } from './SendToKanbanDialog.jsx';
 
 let mounted;

@@ -1,5 +1,5 @@
 // Accueil: the greeting, quick actions, counts and the four cards of what is going on.
-import { listBoards, useBoardsVersion } from '../workspace/boards.js';
+import { listBoards, useBoardsVersion } from '../workspace/boards/boards.js';
 import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { useDisplayName } from '../workspace/identity.js';
 import { noteExcerpt } from '../workspace/note-facts.js';

@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, notesMap, transact } from '../workspace/document/doc.js';
-import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards.js';
+import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards/boards.js';
 import { setUserName } from '../workspace/identity.js';
 import { getNoteText } from '../workspace/notes/notes.js';
 import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';

@@ -1,6 +1,6 @@
 // The timeline of every dated Kanban card; dragging a bar moves the card in time or resizes it.
 import { Fragment, useCallback, useMemo, useRef, useState } from 'react';
-import { listBoards, updateCard, useBoardsVersion } from '../workspace/boards.js';
+import { listBoards, updateCard, useBoardsVersion } from '../workspace/boards/boards.js';
 import { GanttIcon, PrinterIcon } from '../ui/icons.jsx';
 import { diffDays, todayYmd } from './kanban/card-dates.js';
 import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt/gantt-model.js';

@@ -1,6 +1,6 @@
 /** The view "kanban": one board at a time, chosen among tabs, with its columns and cards. */
 import { useEffect, useState } from 'react';
-import { getBoard, listBoards } from '../workspace/boards.js';
+import { getBoard, listBoards } from '../workspace/boards/boards.js';
 import { useBoardsVersion } from '../workspace/changes/hooks.js';
 import { askNewBoard } from './kanban/board-questions.js';
 import { chooseBoard, readLastBoard, writeLastBoard } from './kanban/board-choice.js';

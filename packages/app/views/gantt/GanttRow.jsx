@@ -1,6 +1,6 @@
 /** One card of the timeline: its label and its bar. */
 import { memo, useCallback, useSyncExternalStore } from 'react';
-import { boardColour } from '../../workspace/boards.js';
+import { boardColour } from '../../workspace/boards/boards.js';
 import { getNote } from '../../workspace/notes/store.js';
 import { LinkIcon } from '../../ui/icons.jsx';
 import { formatShortDate, isOverdue } from '../kanban/card-dates.js';

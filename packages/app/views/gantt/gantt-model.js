@@ -2,7 +2,7 @@
  * The timeline's rows, its drawn range and the arithmetic of dragging a bar, all in calendar days
  * ("YYYY-MM-DD" strings) and screen pixels.
  */
-import { getBoard, listBoards } from '../../workspace/boards.js';
+import { getBoard, listBoards } from '../../workspace/boards/boards.js';
 import { addDays, diffDays, parseYmd } from '../kanban/card-dates.js';
 
 export const GANTT_DAY_WIDTH = 32;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, transact } from '../../workspace/document/doc.js';
-import { addCard, createBoard, getBoard } from '../../workspace/boards.js';
+import { addCard, createBoard, getBoard } from '../../workspace/boards/boards.js';
 import { GANTT_ROW_HEIGHT, GANTT_SEPARATOR_HEIGHT, barSpan, dragDays, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt-model.js';
 
 const TODAY = '2026-03-10';

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { isAiConfigured, useAiSettings } from '../../assistant/ai-settings.js';
 import { ModalCard } from '../../ui/ModalCard.jsx';
 import { CloseIcon, SparklesIcon } from '../../ui/icons.jsx';
-import { appendColumnsFromSpec, createBoardFromSpec, getBoard } from '../../workspace/boards.js';
+import { appendColumnsFromSpec, createBoardFromSpec, getBoard } from '../../workspace/boards/boards.js';
 import { generateBoardFromText } from './board-generation.js';
 
 const INTRO =

@@ -3,7 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { isAiConfiguredWith } from '../../assistant/ai/providers.js';
 import { mountForTest } from '../../ui/test-mount.js';
-import { createBoard, deleteBoard, getBoard, listBoards } from '../../workspace/boards.js';
+import { createBoard, deleteBoard, getBoard, listBoards } from '../../workspace/boards/boards.js';
 import { KanbanAiDialog } from './KanbanAiDialog.jsx';
 
 const ai = vi.hoisted(() => ({ settings: null, runs: [] }));

@@ -3,7 +3,7 @@
  * then the JSON taken out of the answer and normalised into a `BoardSpec`.
  */
 import { runAi } from '../../assistant/ai/run-ai.js';
-import { SPEC_BOARD_NAME, SPEC_COLUMN_TITLE } from '../../workspace/boards.js';
+import { SPEC_BOARD_NAME, SPEC_COLUMN_TITLE } from '../../workspace/boards/boards.js';
 import { todayYmd } from '../kanban/card-dates.js';
 
 export const NO_JSON_TEXT = 'Réponse IA sans JSON exploitable.';

@@ -4,7 +4,7 @@
  * once. Only a field the user changed is written back.
  */
 import { useCallback, useRef } from 'react';
-import { deleteCard, setCardDone, updateCard } from '../../workspace/boards.js';
+import { deleteCard, setCardDone, updateCard } from '../../workspace/boards/boards.js';
 import { ModalCard } from '../../ui/ModalCard.jsx';
 import { TrashIcon } from '../../ui/icons.jsx';
 import { CardChecklist } from './card-editor/CardChecklist.jsx';

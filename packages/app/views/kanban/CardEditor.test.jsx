@@ -4,7 +4,7 @@ import { act, createElement as h, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../../ui/test-mount.js';
 import { boardsMap, transact, workspaceDoc } from '../../workspace/document/doc.js';
-import { addCard, createBoard, deleteColumn, getBoard, updateCard, useBoardsVersion } from '../../workspace/boards.js';
+import { addCard, createBoard, deleteColumn, getBoard, updateCard, useBoardsVersion } from '../../workspace/boards/boards.js';
 import { createNote, deleteNote, getNote, listNotes, updateNote } from '../../workspace/notes/store.js';
 import { clearWorkspace } from '../../workspace/notes/test-fixture.js';
 import { CardEditor } from './CardEditor.jsx';

@@ -1,6 +1,6 @@
 /** A column's head: grip, colour dot with its pop-over, title, card count and delete button. */
 import { memo, useRef } from 'react';
-import { BOARD_COLOURS, boardColour } from '../../workspace/boards.js';
+import { BOARD_COLOURS, boardColour } from '../../workspace/boards/boards.js';
 import { GripIcon, TrashIcon } from '../../ui/icons.jsx';
 import { oneLineClass } from '../../ui/text-fit.js';
 import { useMenuKeys } from '../../ui/use-menu-keys.js';

@@ -1,6 +1,6 @@
 /** The board's columns side by side, with the drag and drop of cards, columns and card attributes. */
 import { memo, useEffect, useMemo, useRef, useState } from 'react';
-import { addCard, addColumn, moveCard, moveColumn, setCardDone, setColumnColour, updateCard } from '../../workspace/boards.js';
+import { addCard, addColumn, moveCard, moveColumn, setCardDone, setColumnColour, updateCard } from '../../workspace/boards/boards.js';
 import { PlusIcon } from '../../ui/icons.jsx';
 import { attributePatch } from './card-attributes.js';
 import { drag, endDrag, gapBelow, gapRight, startCardDrag, startColumnDrag } from './drag-state.js';

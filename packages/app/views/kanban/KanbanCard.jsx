@@ -1,6 +1,6 @@
 /** One card of a column: its check box, labels, title, indicators and snippet. */
 import { memo } from 'react';
-import { boardColour } from '../../workspace/boards.js';
+import { boardColour } from '../../workspace/boards/boards.js';
 import { CheckIcon } from '../../ui/icons.jsx';
 import { oneLineClass } from '../../ui/text-fit.js';
 import { isDueSoon, isOverdue } from './card-dates.js';

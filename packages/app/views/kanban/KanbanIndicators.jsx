@@ -1,6 +1,6 @@
 /** The board's indicator strip: card counts by state, cards per column and progress. */
 import { memo, useMemo } from 'react';
-import { boardColour } from '../../workspace/boards.js';
+import { boardColour } from '../../workspace/boards/boards.js';
 import { CalendarIcon, CheckIcon, ClockIcon, KanbanIcon } from '../../ui/icons.jsx';
 import { BarChart } from '../widgets/BarChart.jsx';
 import { ProgressBar } from '../widgets/ProgressBar.jsx';

@@ -7,7 +7,7 @@ import {
   deleteColumn,
   renameBoard,
   renameColumn,
-} from '../../workspace/boards.js';
+} from '../../workspace/boards/boards.js';
 
 async function askName(options) {
   const answer = await promptDialog(options);

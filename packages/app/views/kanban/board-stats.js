@@ -1,5 +1,5 @@
 /** Card statistics of one board or of all boards, and the cards due next. */
-import { getBoard, listBoards } from '../../workspace/boards.js';
+import { getBoard, listBoards } from '../../workspace/boards/boards.js';
 import { DUE_SOON_DAYS, isDueSoon, isOverdue, parseYmd, todayYmd } from './card-dates.js';
 
 /** How many cards upcoming lists show by default. */

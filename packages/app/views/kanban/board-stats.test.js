@@ -1,7 +1,7 @@
 import * as Y from 'yjs';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, transact } from '../../workspace/document/doc.js';
-import { addCard, createBoard, getBoard, setCardDone } from '../../workspace/boards.js';
+import { addCard, createBoard, getBoard, setCardDone } from '../../workspace/boards/boards.js';
 import { allCards, boardCards, cardStats, columnStats, globalCardStats, upcomingCards } from './board-stats.js';
 
 const TODAY = '2026-06-10';

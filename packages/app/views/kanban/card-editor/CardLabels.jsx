@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import { BOARD_COLOUR_NAMES, boardColour } from '../../../workspace/boards.js';
+import { BOARD_COLOUR_NAMES, boardColour } from '../../../workspace/boards/boards.js';
 
 /** The colour of a label whose name is not in the table. */
 const UNKNOWN_LABEL_COLOUR = 'var(--fg-faint)';

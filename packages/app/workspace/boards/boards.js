@@ -3,15 +3,15 @@
  * transaction, and the plain snapshots they render from. Views never touch the shared maps.
  */
 import * as Y from 'yjs';
-import { boardsMap, transact, workspaceDoc } from './document/doc.js';
-import { newId } from './document/ids.js';
-import { readTime } from './document/records.js';
+import { boardsMap, transact, workspaceDoc } from '../document/doc.js';
+import { newId } from '../document/ids.js';
+import { readTime } from '../document/records.js';
 import { isBoardColourName, readColourName } from './board-colours.js';
 import { cloneCard, cloneColumn, columnCards, makeCard, makeColumn, readCard, readLabels, readRecordId } from './board-records.js';
 
 export { BOARD_COLOURS, BOARD_COLOUR_NAMES, boardColour, isBoardColourName, readColourName } from './board-colours.js';
 export { cloneCard, cloneColumn, makeCard, makeColumn, readCard, readLabels } from './board-records.js';
-export { useBoardsVersion } from './changes/hooks.js';
+export { useBoardsVersion } from '../changes/hooks.js';
 
 export const DEFAULT_BOARD_NAME = 'Nouveau tableau';
 export const DEFAULT_COLUMNS = Object.freeze([

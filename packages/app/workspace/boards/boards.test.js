@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, workspaceDoc } from './document/doc.js';
+import { boardsMap, workspaceDoc } from '../document/doc.js';
 import {
   addCard,
   addColumn,
@@ -436,7 +436,7 @@ describe('two devices', () => {
   /** A second copy of the workspace modules: its own document, as on another device. */
   async function secondDevice() {
     vi.resetModules();
-    const doc = await import('./document/doc.js');
+    const doc = await import('../document/doc.js');
     const boards = await import('./boards.js');
     return { doc: doc.workspaceDoc, boards };
   }

@@ -3,9 +3,9 @@
  * devices with any field missing or of the wrong type: every reader gives each field its default.
  */
 import * as Y from 'yjs';
-import { newId } from './document/ids.js';
+import { newId } from '../document/ids.js';
 import { readColourName } from './board-colours.js';
-import { readTime } from './document/records.js';
+import { readTime } from '../document/records.js';
 
 const asString = (value) => (typeof value === 'string' ? value : '');
 
