@@ -19,8 +19,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 async function runCase(kind, megabytes) {
   await import('fake-indexeddb/auto');
   const { createNote, listNotes } = await import('../packages/app/workspace/notes/store.js');
-  const { noteFacts } = await import('../packages/app/workspace/note-facts.js');
-  const search = await import('../packages/app/workspace/search.js');
+  const { noteFacts } = await import('../packages/app/workspace/search/note-facts.js');
+  const search = await import('../packages/app/workspace/search/search.js');
   const lines = Math.ceil((megabytes * 1e6) / LINE.length);
   if (kind === 'long') createNote({ title: 'Gros', content: `${LINE.repeat(lines)}zanzibar\n` });
   else {

@@ -21,12 +21,12 @@ import {
   updateSearchIndex,
   whenSearchIndexReady,
   SEARCH_INDEX_OPTIONS,
-} from '../packages/app/workspace/search.js';
-import { findBacklinks } from '../packages/app/workspace/links.js';
-import { noteFacts } from '../packages/app/workspace/note-facts.js';
-import { parseSearchQuery } from '../packages/app/workspace/search-query.js';
-import { extractTags } from '../packages/app/workspace/tags.js';
-import { extractWikiLinks } from '../packages/app/workspace/wikilinks.js';
+} from '../packages/app/workspace/search/search.js';
+import { findBacklinks } from '../packages/app/workspace/search/links.js';
+import { noteFacts } from '../packages/app/workspace/search/note-facts.js';
+import { parseSearchQuery } from '../packages/app/workspace/search/search-query.js';
+import { extractTags } from '../packages/app/workspace/search/tags.js';
+import { extractWikiLinks } from '../packages/app/workspace/search/wikilinks.js';
 import { storeWorkspace } from './support/stored-workspace.js';
 
 // The first search is measured in processes of its own (this file run with the phase's name),

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { listSnapshots, saveSnapshot } from '../workspace/history/history.js';
 import { getNote, getNoteContent, getNoteText, setNoteContent } from '../workspace/notes/store.js';
-import { plainExcerpt } from '../workspace/excerpt.js';
+import { plainExcerpt } from '../workspace/search/excerpt.js';
 import { CloseIcon, HistoryIcon } from '../ui/icons.jsx';
 import { useFocusTrap } from '../ui/use-focus-trap.js';
 

@@ -2,7 +2,7 @@
 import { listBoards, useBoardsVersion } from '../workspace/boards/boards.js';
 import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { useDisplayName } from '../workspace/identity.js';
-import { noteExcerpt } from '../workspace/note-facts.js';
+import { noteExcerpt } from '../workspace/search/note-facts.js';
 import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../ui/icons.jsx';
 import { BarChart } from './widgets/BarChart.jsx';
 import { StackedBar } from './widgets/StackedBar.jsx';

@@ -1,7 +1,7 @@
 // Note titles after "[[", and, on an explicit request, the workspace's tags after "#".
 import { pickedCompletion } from '@codemirror/autocomplete';
 import { listNotes } from '../../workspace/notes/store.js';
-import { noteFacts } from '../../workspace/note-facts.js';
+import { noteFacts } from '../../workspace/search/note-facts.js';
 
 const WIKILINK_QUERY_RE = /\[\[([^\]\n]*)$/;
 const WIKILINK_VALID_RE = /^[^\]\n]*$/;

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { prepareSearchIndex } from '../../workspace/search.js';
+import { prepareSearchIndex } from '../../workspace/search/search.js';
 import { CloseIcon, SearchIcon } from '../../ui/icons.jsx';
 
 /**

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
 import { getNote, getNoteContent } from '../../workspace/notes/store.js';
 import { useContentVersion, useWorkspaceVersion } from '../../workspace/changes/hooks.js';
-import { extractOutline } from '../../workspace/outline.js';
-import { extractTags } from '../../workspace/tags.js';
-import { findBacklinks } from '../../workspace/links.js';
+import { extractOutline } from '../../workspace/search/outline.js';
+import { extractTags } from '../../workspace/search/tags.js';
+import { findBacklinks } from '../../workspace/search/links.js';
 import { ResizeHandle } from '../../ui/ResizeHandle.jsx';
 import { BacklinksSection } from './BacklinksSection.jsx';
 import { NoteInfoSection } from './NoteInfoSection.jsx';

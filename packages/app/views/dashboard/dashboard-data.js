@@ -1,5 +1,5 @@
 /** What the home dashboard shows, computed from the workspace at the time of the call. */
-import { shorterExcerpt } from '../../workspace/excerpt.js';
+import { shorterExcerpt } from '../../workspace/search/excerpt.js';
 import { listNotes } from '../../workspace/notes/notes.js';
 import { addDays, formatNarrowWeekday, todayYmd, toYmd } from '../kanban/card-dates.js';
 

@@ -9,7 +9,7 @@
  */
 import { forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY } from 'd3-force';
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
-import { linkGraph } from '../../workspace/links.js';
+import { linkGraph } from '../../workspace/search/links.js';
 import { graphSignature, shownNodes, simulationLinks, simulationNodes } from './graph-data.js';
 import { graphNodeRadius, linksPath } from './graph-geometry.js';
 import { createLayoutStepper } from './layout-stepper.js';

@@ -1,5 +1,5 @@
 /** What a card shows besides its fields, worked out once per plain copy of the card. */
-import { plainExcerpt } from '../../workspace/excerpt.js';
+import { plainExcerpt } from '../../workspace/search/excerpt.js';
 import { checklistProgress } from './subtasks.js';
 
 const SNIPPET_LENGTH = 120;

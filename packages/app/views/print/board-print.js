@@ -1,6 +1,6 @@
 /** The printable HTML of a Kanban board, exported as a PDF. Every text is escaped; colours come from the table. */
 import { BOARD_COLOURS } from '../../workspace/boards/boards.js';
-import { plainExcerpt } from '../../workspace/excerpt.js';
+import { plainExcerpt } from '../../workspace/search/excerpt.js';
 import { escapeHtml } from '../../markdown/escape-html.js';
 import { exportHtmlToPdf } from '../../pdf/pdf-export.js';
 import { formatShortDate } from '../kanban/card-dates.js';

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { getNote, listNotes, notesMap, transact } from '../notes/store.js';
 import { isKnownTime, MISSING_TIME, readTime } from './records.js';
-import { newestFirst, scanNotes } from '../note-scan.js';
+import { newestFirst, scanNotes } from '../search/note-scan.js';
 import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 const VALID = Date.UTC(2024, 4, 1);

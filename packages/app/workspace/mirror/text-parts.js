@@ -5,7 +5,7 @@
  */
 import * as Y from 'yjs';
 import { workspaceDoc } from '../document/doc.js';
-import { holdNoteFacts, releaseNoteFacts } from '../note-facts.js';
+import { holdNoteFacts, releaseNoteFacts } from '../search/note-facts.js';
 import { getNoteText, touchNote } from '../notes/notes.js';
 import { pairSafeEnd } from '../document/text-boundary.js';
 import { SLICE_UNITS, nextTask } from './slices.js';

@@ -7,7 +7,7 @@ vi.mock('../persistence/persistence.js', () => import('./loaded-persistence.fixt
 vi.mock('./slices.js', async (actual) => ({ ...(await actual()), SLICE_UNITS: 16 }));
 // The tags read from each text, to tell when the note's facts were read.
 const tagReads = vi.hoisted(() => []);
-vi.mock('../tags.js', async (actual) => {
+vi.mock('../search/tags.js', async (actual) => {
   const module = await actual();
   return { ...module, extractTags: (text) => (tagReads.push(text), module.extractTags(text)) };
 });
@@ -57,7 +57,7 @@ describe('a file a few parts long', () => {
     }
     const { contentsMap } = await import('../document/doc.js');
     const { HistoryCapture } = await import('../history/history.js');
-    const { tagTreeIndex } = await import('../tag-tree.js');
+    const { tagTreeIndex } = await import('../search/tag-tree.js');
     const saved = [];
     const capture = new HistoryCapture(contentsMap, { save: (id, text) => saved.push([id, text]), forget: () => {} });
     // The sidebar's tag rows, drawn again after each change.

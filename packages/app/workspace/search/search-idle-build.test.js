@@ -9,7 +9,7 @@ let added;
 let addOriginal;
 beforeEach(async () => {
   vi.resetModules();
-  store = await import('./notes/store.js');
+  store = await import('../notes/store.js');
   search = await import('./search.js');
   fixture = await import('./search-fixture.js');
   addOriginal = MiniSearch.prototype.add;

@@ -1,9 +1,9 @@
 import MiniSearch from 'minisearch';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNote, deleteNote, getNote, getNoteText, listNotes, setNoteContent, transact, updateNote } from './notes/store.js';
+import { createNote, deleteNote, getNote, getNoteText, listNotes, setNoteContent, transact, updateNote } from '../notes/store.js';
 import { rebuildSearchIndex, searchNotes } from './search.js';
 import { generateWorkspace, QUERIES, referenceIndex, referenceSearch } from './search-fixture.js';
-import { addNote, clearWorkspace } from './notes/test-fixture.js';
+import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 const titles = (results) => results.map((r) => r.note.title);
 

@@ -3,7 +3,7 @@
  * the link graph. A target names a note when both, trimmed and lower-cased, are equal. Computed
  * on demand; these functions never create notes.
  */
-import { getNoteContent } from './notes/notes.js';
+import { getNoteContent } from '../notes/notes.js';
 import { matchSnippet } from './excerpt.js';
 import { noteFacts } from './note-facts.js';
 import { newestFirst, scanNotes } from './note-scan.js';

@@ -7,14 +7,14 @@
  */
 import MiniSearch from 'minisearch';
 import { runInSlices } from './idle-slices.js';
-import { getNoteContent, getNoteText } from './notes/notes.js';
-import { observeNoteChanges } from './changes/note-changes.js';
+import { getNoteContent, getNoteText } from '../notes/notes.js';
+import { observeNoteChanges } from '../changes/note-changes.js';
 import { noteExcerpt, noteFacts, observeNoteFacts } from './note-facts.js';
 import { newestFirst, scanNote, scanNotes } from './note-scan.js';
 import { bestFirst, searchHits } from './search-index-adapter.js';
 import { scanDocument, TextScan } from './search-scan.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
-import { pairSafeEnd } from './document/text-boundary.js';
+import { pairSafeEnd } from '../document/text-boundary.js';
 import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;

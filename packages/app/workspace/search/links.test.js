@@ -1,8 +1,8 @@
 import * as Y from 'yjs';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { contentsMap, deleteNote, deleteSelection, getNoteText, notesMap, setNoteContent, transact, updateNote } from './notes/store.js';
+import { contentsMap, deleteNote, deleteSelection, getNoteText, notesMap, setNoteContent, transact, updateNote } from '../notes/store.js';
 import { findBacklinks, linkGraph, outgoingLinks } from './links.js';
-import { addNote, clearWorkspace } from './notes/test-fixture.js';
+import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 beforeEach(() => clearWorkspace());
 

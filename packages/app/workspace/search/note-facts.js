@@ -8,9 +8,9 @@
  * listeners learn when the new ones are in. So too while a note's text is held (coming in by
  * parts): its facts are read once, on release.
  */
-import { contentsMap, workspaceDoc } from './document/doc.js';
-import { getNoteContent, getNoteText } from './notes/notes.js';
-import { observeNoteChanges } from './changes/note-changes.js';
+import { contentsMap, workspaceDoc } from '../document/doc.js';
+import { getNoteContent, getNoteText } from '../notes/notes.js';
+import { observeNoteChanges } from '../changes/note-changes.js';
 import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 import { factsScan } from './facts-scan.js';
 import { runInSlices } from './idle-slices.js';

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { deleteNote, getNoteText, setNoteContent, transact, updateNote } from './notes/store.js';
+import { deleteNote, getNoteText, setNoteContent, transact, updateNote } from '../notes/store.js';
 import { TAG_TREE_SYNC_LIMIT, buildTagTree, tagTreeIndex } from './tag-tree.js';
-import { addNote, clearWorkspace } from './notes/test-fixture.js';
+import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 // The tree as nested plain objects: { "name (full) count": children }.
 function flatten(node) {

@@ -1,8 +1,8 @@
 /** One-line plain-text excerpts of a note's Markdown for lists, previews and backlinks. */
 import { stripCode } from './code-spans.js';
-import { frontMatterLength, stripFrontMatter } from './notes/frontmatter.js';
+import { frontMatterLength, stripFrontMatter } from '../notes/frontmatter.js';
 import { HEADING_RE } from './outline.js';
-import { boundaryAtOrAfter, boundaryAtOrBefore } from './document/text-boundary.js';
+import { boundaryAtOrAfter, boundaryAtOrBefore } from '../document/text-boundary.js';
 import { WIKILINK_RE } from './wikilinks.js';
 
 export const EXCERPT_LENGTH = 160;

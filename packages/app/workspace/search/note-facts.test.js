@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { factsScan } from './facts-scan.js';
 import { holdNoteFacts, noteExcerpt, noteFacts, observeNoteFacts, releaseNoteFacts, SLICED_FACTS_UNITS } from './note-facts.js';
-import { deleteNote, getNoteText, setNoteContent } from './notes/store.js';
+import { deleteNote, getNoteText, setNoteContent } from '../notes/store.js';
 import { tagTreeIndex } from './tag-tree.js';
 import { extractTags } from './tags.js';
-import { addNote, clearWorkspace } from './notes/test-fixture.js';
+import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 vi.mock('./facts-scan.js', async (actual) => {
   const module = await actual();

@@ -3,8 +3,8 @@
  * record only when asked for, and a full `Note` copy is made only for the notes kept.
  */
 import * as Y from 'yjs';
-import { notesMap } from './document/doc.js';
-import { readNote, readTime } from './document/records.js';
+import { notesMap } from '../document/doc.js';
+import { readNote, readTime } from '../document/records.js';
 
 class NoteEntry {
   constructor(id, record) {

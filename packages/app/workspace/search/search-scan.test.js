@@ -3,9 +3,9 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { SEARCH_INDEX_OPTIONS } from './search.js';
 import { generateWorkspace, QUERIES } from './search-fixture.js';
 import { scanDocument, scanSearch } from './search-scan.js';
-import { getNoteContent, listNotes } from './notes/store.js';
+import { getNoteContent, listNotes } from '../notes/store.js';
 import { extractTags } from './tags.js';
-import { clearWorkspace } from './notes/test-fixture.js';
+import { clearWorkspace } from '../notes/test-fixture.js';
 
 beforeEach(() => clearWorkspace());
 

@@ -1,6 +1,6 @@
 /** The tree of hierarchical tags ("projet/a") over the notes that are not archived. */
 import { runInSlices } from './idle-slices.js';
-import { observeNoteChanges } from './changes/note-changes.js';
+import { observeNoteChanges } from '../changes/note-changes.js';
 import { noteFacts, observeNoteFacts } from './note-facts.js';
 import { scanNote, scanNotes } from './note-scan.js';
 import { WaitingIds } from './waiting-ids.js';

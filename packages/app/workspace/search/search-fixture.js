@@ -1,11 +1,11 @@
 /** A generated workspace and the search written plainly, for the tests of the search. */
 import MiniSearch from 'minisearch';
 import { plainExcerpt } from './excerpt.js';
-import { getNote, getNoteContent, listNotes, transact } from './notes/store.js';
+import { getNote, getNoteContent, listNotes, transact } from '../notes/store.js';
 import { SEARCH_INDEX_OPTIONS } from './search.js';
 import { parseSearchQuery } from './search-query.js';
 import { extractTags } from './tags.js';
-import { addNote } from './notes/test-fixture.js';
+import { addNote } from '../notes/test-fixture.js';
 
 // A generated workspace: words from a few syllables (so that short prefixes and near spellings meet
 // many words), accents and case, tags and sub-tags in any case, archived notes, spread dates.
