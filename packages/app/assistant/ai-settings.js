@@ -2,7 +2,7 @@
 // secret storage, every change stored whole and broadcast.
 import { useEffect, useState } from 'react';
 import { storedObject } from '../platform/stored-object.js';
-import { getSecret, setSecret } from '../workspace/secrets.js';
+import { getSecret, setSecret } from '../workspace/account/secrets.js';
 import { secretsLoaded } from '../workspace/server-sync.js';
 import { canTranscribeWith, isAiConfiguredWith, keySecretOf, LEGACY_KEY_OWNER, sanitizeAiSettings, STORED_AI_DEFAULTS } from './ai/providers.js';
 

@@ -1,6 +1,6 @@
 // Signing out of the web page: the server's session, then everything of the account in this tab.
 import { confirmDialog } from '../ui/dialogs.js';
-import { SECRET_NAMES, setSecret } from '../workspace/secrets.js';
+import { SECRET_NAMES, setSecret } from '../workspace/account/secrets.js';
 import { forgetLocalWorkspace } from '../workspace/persistence/forget-local-copy.js';
 import { deliverLocalChanges, stopSync } from '../workspace/sync/connection.js';
 import { logout } from './auth.js';

@@ -28,7 +28,7 @@ afterEach(() => {
 });
 
 it('forgets every secret of the tab on sign-out, each provider’s key included', async () => {
-  const { loadSecrets, SECRET_NAMES, SESSION_SECRET_PREFIX } = await import('../workspace/secrets.js');
+  const { loadSecrets, SECRET_NAMES, SESSION_SECRET_PREFIX } = await import('../workspace/account/secrets.js');
   for (const name of SECRET_NAMES) sessionStorage.setItem(SESSION_SECRET_PREFIX + name, `valeur de ${name}`);
   await loadSecrets();
   const { signOut } = await import('./sign-out.js');

@@ -4,7 +4,7 @@
  * below, in the order of the steps; the work that reaches outside (the native user-name request,
  * the database, the secrets, the mirror, the code-copy handler) is started by the functions here.
  */
-import { fetchOsUserName } from '../workspace/identity.js';
+import { fetchOsUserName } from '../workspace/account/identity.js';
 import { workspaceDoc } from '../workspace/document/doc.js';
 import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence/persistence.js';
 import { startServerSync } from '../workspace/server-sync.js';

@@ -1,7 +1,7 @@
 // Accueil: the greeting, quick actions, counts and the four cards of what is going on.
 import { listBoards, useBoardsVersion } from '../workspace/boards/boards.js';
 import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
-import { useDisplayName } from '../workspace/identity.js';
+import { useDisplayName } from '../workspace/account/identity.js';
 import { noteExcerpt } from '../workspace/search/note-facts.js';
 import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../ui/icons.jsx';
 import { BarChart } from './widgets/BarChart.jsx';

@@ -3,7 +3,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardsMap, notesMap, transact } from '../workspace/document/doc.js';
 import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards/boards.js';
-import { setUserName } from '../workspace/identity.js';
+import { setUserName } from '../workspace/account/identity.js';
 import { getNoteText } from '../workspace/notes/notes.js';
 import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
 import { mountForTest } from '../ui/test-mount.js';

@@ -1,6 +1,6 @@
 // The AI providers offered by the settings, their presets, the settings' defaults and the
 // predicates that read them.
-import { AI_API_KEY_SECRET as LEGACY_AI_KEY_SECRET, aiKeySecretName } from '../../workspace/secrets.js';
+import { AI_API_KEY_SECRET as LEGACY_AI_KEY_SECRET, aiKeySecretName } from '../../workspace/account/secrets.js';
 
 export { aiKeySecretName, LEGACY_AI_KEY_SECRET };
 

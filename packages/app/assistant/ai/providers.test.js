@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { AI_KEY_PROVIDERS } from '../../workspace/secrets.js';
+import { AI_KEY_PROVIDERS } from '../../workspace/account/secrets.js';
 import {
   AI_PROVIDERS,
   DEFAULT_AI_SETTINGS,

@@ -1,6 +1,6 @@
 // "Général": the display name, saved when the field is left or on Enter.
 import { useState } from 'react';
-import { getExplicitUserName, getOsUserName, setUserName } from '../../workspace/identity.js';
+import { getExplicitUserName, getOsUserName, setUserName } from '../../workspace/account/identity.js';
 import { Field } from './controls.jsx';
 
 /** The tab of the display name. */

@@ -1,6 +1,6 @@
 // "Synchronisation" (desktop program): the sync form, saved and applied only by "Appliquer".
 import { useEffect, useRef, useState } from 'react';
-import { getSecret, SYNC_PASSWORD_SECRET } from '../../workspace/secrets.js';
+import { getSecret, SYNC_PASSWORD_SECRET } from '../../workspace/account/secrets.js';
 import { loadSyncSettings, SYNC_ADDRESS_PLACEHOLDER } from '../../workspace/sync/settings.js';
 import { saveSyncSettings } from '../../workspace/sync/start.js';
 import { CheckRow, Field } from './controls.jsx';

@@ -5,7 +5,7 @@
 import { WebsocketProvider } from 'y-websocket';
 import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { workspaceDoc } from '../document/doc.js';
-import { getDisplayName } from '../identity.js';
+import { getDisplayName } from '../account/identity.js';
 import { normaliseServerUrl, sameOriginServerUrl } from './address.js';
 import { createDelivery } from './delivery.js';
 import { requestSyncToken } from './login.js';

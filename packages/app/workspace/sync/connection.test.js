@@ -2,7 +2,7 @@ import http from 'node:http';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import WebSocket from 'ws';
 import { startServer } from '../../../../scripts/server/server.js';
-import { setUserName } from '../identity.js';
+import { setUserName } from '../account/identity.js';
 import { startWebSocketGate } from '../../../../tests/e2e/support/websocket-gate.js';
 import { applySyncSettings, connectSameOrigin, CONNECTION_TEXT, getSyncSession, REFUSED_AFTER_ATTEMPTS, stopSync } from './connection.js';
 import { LOGIN_TEXT } from './login.js';

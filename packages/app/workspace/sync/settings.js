@@ -1,5 +1,5 @@
 /** The stored sync settings: address and user name in local storage, the password as a secret. */
-import { getSecret, setSecret, SYNC_PASSWORD_SECRET } from '../secrets.js';
+import { getSecret, setSecret, SYNC_PASSWORD_SECRET } from '../account/secrets.js';
 
 export const SYNC_SETTINGS_KEY = 'orvanne.sync';
 /** Shown as the address field's example; never stored, never used as an address. */

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
-import { setSecret, SYNC_PASSWORD_SECRET } from '../secrets.js';
+import { setSecret, SYNC_PASSWORD_SECRET } from '../account/secrets.js';
 import { loadSyncSettings, storeSyncSettings, SYNC_SETTINGS_KEY } from './settings.js';
 
 beforeEach(async () => {

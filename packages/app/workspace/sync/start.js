@@ -1,6 +1,6 @@
 /** Saving the sync settings, and the sync's part of start-up. */
 import { nextPaint } from '../../platform/after-next-paint.js';
-import { subscribeDisplayName } from '../identity.js';
+import { subscribeDisplayName } from '../account/identity.js';
 import { persistenceFailure, whenSynced } from '../persistence/persistence.js';
 import { applySyncSettings, connectSameOrigin, isSameOriginConnection, publishAwarenessUser } from './connection.js';
 import { loadSyncSettings, storeSyncSettings } from './settings.js';

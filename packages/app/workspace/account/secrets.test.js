@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installDesktopBridge, removeDesktopBridge } from './mirror/desktop-bridge.fixture.js';
+import { installDesktopBridge, removeDesktopBridge } from '../mirror/desktop-bridge.fixture.js';
 
 /** A credential store behind the three native commands; `locked` makes every call fail. */
 function credentialStore(bridge, initial = {}) {

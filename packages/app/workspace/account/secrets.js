@@ -2,8 +2,8 @@
  * The user's two secrets: in the system's credential store inside the desktop program, in the
  * tab's session storage in a plain web page. Never in local storage.
  */
-import { isDesktopShell } from '../platform/desktop-shell.js';
-import { readJson, writeJson } from '../platform/local-store.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
+import { readJson, writeJson } from '../../platform/local-store.js';
 
 export const SYNC_PASSWORD_SECRET = 'sync-password';
 /** The AI key typed before keys were kept per provider; the AI settings move it to its provider. */
@@ -34,7 +34,7 @@ const writes = new Map();
 const setCounts = new Map();
 
 async function nativeInvoke(cmd, args) {
-  const { invoke } = await import('../platform/bridge/core.js');
+  const { invoke } = await import('../../platform/bridge/core.js');
   return invoke(cmd, args);
 }
 

@@ -1,7 +1,7 @@
 /** The user's display name: typed in the settings, else the system's user name, else a generated one. */
 import { useSyncExternalStore } from 'react';
-import { isDesktopShell } from '../platform/desktop-shell.js';
-import { readText, writeText } from '../platform/local-store.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
+import { readText, writeText } from '../../platform/local-store.js';
 
 export const USER_NAME_KEY = 'orvanne.user';
 export const OS_USER_NAME_KEY = 'orvanne.user.os';
@@ -63,7 +63,7 @@ export function useDisplayName() {
 export async function fetchOsUserName() {
   if (!isDesktopShell) return;
   try {
-    const { invoke } = await import('../platform/bridge/core.js');
+    const { invoke } = await import('../../platform/bridge/core.js');
     const answer = await invoke('get_os_username');
     const name = typeof answer === 'string' ? answer.trim() : '';
     if (!name || name === osUserName) return;

@@ -2,7 +2,7 @@
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installDesktopBridge, removeDesktopBridge } from './mirror/desktop-bridge.fixture.js';
+import { installDesktopBridge, removeDesktopBridge } from '../mirror/desktop-bridge.fixture.js';
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
