@@ -45,7 +45,7 @@ async function loadMirror() {
   const store = await import('../packages/app/workspace/notes/store.js');
   const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
   startPersistence();
-  const { syncMirror } = await import('../packages/app/workspace/mirror.js');
+  const { syncMirror } = await import('../packages/app/workspace/mirror/mirror.js');
   await whenSynced;
   return { store, syncMirror };
 }

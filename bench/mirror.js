@@ -30,7 +30,7 @@ const { counts, setListingMetadata } = installNodeFsBridge(documents);
 const { createFolder, createNote, listNotes, setNoteContent, getNoteContent, transact } = await import('../packages/app/workspace/notes/store.js');
 const { startPersistence, whenSynced } = await import('../packages/app/workspace/persistence/persistence.js');
 startPersistence();
-const { syncMirror } = await import('../packages/app/workspace/mirror.js');
+const { syncMirror } = await import('../packages/app/workspace/mirror/mirror.js');
 
 const WORDS = 'projet réunion idée plan suivi budget équipe client design serveur sauvegarde réseau lecture voyage recette sport'.split(' ');
 function markdown(i) {

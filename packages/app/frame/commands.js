@@ -7,7 +7,7 @@
  * even with no note open.
  */
 import { createFolder, createNote } from '../workspace/notes/store.js';
-import { syncMirrorNow } from '../workspace/mirror.js';
+import { syncMirrorNow } from '../workspace/mirror/mirror.js';
 import { createNoteFromTemplate, listTemplates } from '../workspace/notes/templates.js';
 import { isDesktopShell } from '../platform/desktop-shell.js';
 import { promptDialog } from '../ui/dialogs.js';

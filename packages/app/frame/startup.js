@@ -9,7 +9,7 @@ import { workspaceDoc } from '../workspace/document/doc.js';
 import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence/persistence.js';
 import { startServerSync } from '../workspace/server-sync.js';
 import '../markdown/renderer.js';
-import { startMirror } from '../workspace/mirror.js';
+import { startMirror } from '../workspace/mirror/mirror.js';
 import './prefs.js';
 import '../assistant/ai-settings.js';
 import { installCodeCopy } from '../markdown/code-copy.js';

@@ -241,7 +241,7 @@ export async function loadMirrorApp({ files = {}, desktop = true, fs, listingMet
   }
   const store = await import('../notes/store.js');
   const attachments = await import('../notes/attachments.js');
-  const mirror = await import('../mirror.js');
+  const mirror = await import('./mirror.js');
   const records = await import('./file-records.js');
   return { bridge, fs: bridge?.fs, store, attachments, mirror, records };
 }
