@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'react';
 import { storedObject } from '../platform/stored-object.js';
 import { getSecret, setSecret } from '../workspace/account/secrets.js';
-import { secretsLoaded } from '../workspace/server-sync.js';
+import { secretsLoaded } from '../workspace/sync/server-sync.js';
 import { canTranscribeWith, isAiConfiguredWith, keySecretOf, LEGACY_KEY_OWNER, sanitizeAiSettings, STORED_AI_DEFAULTS } from './ai/providers.js';
 
 export const AI_SETTINGS_KEY = 'orvanne.ai';

@@ -12,7 +12,7 @@ async function freshSettings(stored) {
   vi.resetModules();
   if (stored !== undefined) localStorage.setItem('orvanne.ai', stored);
   const settings = await import(SETTINGS_MODULE);
-  const { secretsLoaded, startServerSync } = await import('../workspace/server-sync.js');
+  const { secretsLoaded, startServerSync } = await import('../workspace/sync/server-sync.js');
   startServerSync({});
   await secretsLoaded;
   return settings;
@@ -106,7 +106,7 @@ describe('AI settings', () => {
       return name === keyName ? 'sk-late' : null;
     };
     const { useAiSettings } = await import(SETTINGS_MODULE);
-    const { secretsLoaded, startServerSync } = await import('../workspace/server-sync.js');
+    const { secretsLoaded, startServerSync } = await import('../workspace/sync/server-sync.js');
     function Shows() {
       return createElement('output', null, useAiSettings().apiKey || '(aucune)');
     }

@@ -48,7 +48,7 @@ async function openDialog({ initialTab, keyring, held = false, refuse = false } 
   mounted = mountForTest(createElement(SettingsDialog, { initialTab, onClose }));
   const settle = () => act(async () => {
     release();
-    const { startSecrets } = await import('../workspace/server-sync.js');
+    const { startSecrets } = await import('../workspace/sync/server-sync.js');
     await startSecrets();
   });
   if (!held) await settle();

@@ -7,7 +7,7 @@
 import { fetchOsUserName } from '../workspace/account/identity.js';
 import { workspaceDoc } from '../workspace/document/doc.js';
 import { persistenceFailure, startPersistence, whenSynced } from '../workspace/persistence/persistence.js';
-import { startServerSync } from '../workspace/server-sync.js';
+import { startServerSync } from '../workspace/sync/server-sync.js';
 import '../markdown/renderer.js';
 import { startMirror } from '../workspace/mirror/mirror.js';
 import './prefs.js';

@@ -20,7 +20,7 @@ it('loading the modules starts nothing; the start-up starts the work in the page
 
   const { startPage } = await import('./startup.js');
   const persistence = await import('../workspace/persistence/persistence.js');
-  const { secretsLoaded } = await import('../workspace/server-sync.js');
+  const { secretsLoaded } = await import('../workspace/sync/server-sync.js');
   await new Promise((resolve) => setTimeout(resolve, 0));
   expect(bridge.calls).toEqual([]);
   expect(persistence.workspacePersistence).toBeNull();

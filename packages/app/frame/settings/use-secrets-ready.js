@@ -1,7 +1,7 @@
 // Whether the secrets have been read into memory: until then a secret field shows nothing that is
 // true, so it stays disabled, and saving it empty would delete the stored secret.
 import { useEffect, useState } from 'react';
-import { startSecrets } from '../../workspace/server-sync.js';
+import { startSecrets } from '../../workspace/sync/server-sync.js';
 
 let ready = false;
 

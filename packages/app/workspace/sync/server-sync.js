@@ -2,9 +2,9 @@
  * The workspace document's sync with the user's server, as a provider of the document: its
  * start-up reads the secrets, then applies the stored sync settings (`sync/`).
  */
-import { loadSecrets } from './account/secrets.js';
-import { stopSync } from './sync/connection.js';
-import { startSync } from './sync/start.js';
+import { loadSecrets } from '../account/secrets.js';
+import { stopSync } from './connection.js';
+import { startSync } from './start.js';
 
 let resolveSecrets;
 let secretsStarted = false;
