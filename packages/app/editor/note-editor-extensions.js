@@ -15,7 +15,7 @@ import { yCollab } from 'y-codemirror.next';
 import { blockHandle } from './block-handle/block-handle.js';
 import { caretBlink } from './caret-blink.js';
 import { clipboardHandlers } from './clipboard-handlers.js';
-import { codeBlockDecorations } from './code-block-decorations.js';
+import { codeBlockDecorations } from './code-blocks/code-block-decorations.js';
 import { editorCompletion } from './editor-completion.js';
 import { editorHighlightStyle } from './editor-highlight-style.js';
 import { editorKeymap } from './editor-keymap.js';
