@@ -4,7 +4,7 @@ import { EditorView } from '@codemirror/view';
 import * as Y from 'yjs';
 import { getNoteText } from '../workspace/notes/store.js';
 import { collaboratorPresence } from './collaborator-presence.js';
-import { bodyStartOf } from './front-matter-body.js';
+import { bodyStartOf } from './front-matter/front-matter-body.js';
 import { livePreviewCompartment, livePreviewContent } from './live-preview-compartment.js';
 import { modificationBump } from './modification-bump.js';
 import { noteEditorExtensions } from './note-editor-extensions.js';

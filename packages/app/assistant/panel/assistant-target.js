@@ -4,7 +4,7 @@
 // or the Markdown mirror move them along instead of being overwritten.
 import { EditorSelection, Text } from '@codemirror/state';
 import * as Y from 'yjs';
-import { bodyStartOf, frontMatterEndOf } from '../../editor/front-matter-body.js';
+import { bodyStartOf, frontMatterEndOf } from '../../editor/front-matter/front-matter-body.js';
 import { getNoteText, touchNote, transact } from '../../workspace/notes/store.js';
 
 const docOf = (text) => Text.of(text.split('\n'));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { EditorSelection, EditorState } from '@codemirror/state';
-import { frontMatterGuard } from '../../editor/front-matter-guard.js';
+import { frontMatterGuard } from '../../editor/front-matter/front-matter-guard.js';
 import { createNote, getNoteContent, getNoteText } from '../../workspace/notes/store.js';
 import { applyAssistantText, takeAssistantTarget, targetLabel } from './assistant-target.js';
 

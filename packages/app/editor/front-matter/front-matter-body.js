@@ -1,5 +1,5 @@
 // Where the body of a note begins in the editor, after the hidden front matter.
-import { frontMatterEnd } from './live-preview/index.js';
+import { frontMatterEnd } from '../live-preview/index.js';
 
 /** End of a document's front matter, 0 without one: the live preview's rule, read off the document alone. */
 export function frontMatterEndOf(doc) {
