@@ -20,11 +20,11 @@ export { TOGGLE_HEAD_RE } from './toggle-pairs.js';
 export { EDITOR_WIKILINK_RE, EDITOR_TAG_RE } from './link-and-tag-marks.js';
 export { HIDDEN_MARK_NODES } from './syntax-decorations.js';
 export { selectedBlockMarker } from './selected-block-marker.js';
-export { HorizontalRuleWidget } from './horizontal-rule-widget.js';
-export { ImageWidget } from './image-widget.js';
-export { BulletWidget } from './bullet-widget.js';
-export { TaskCheckboxWidget } from './task-checkbox-widget.js';
-export { RenderedBlockWidget } from './rendered-block-widget.js';
+export { HorizontalRuleWidget } from './widgets/horizontal-rule-widget.js';
+export { ImageWidget } from './widgets/image-widget.js';
+export { BulletWidget } from './widgets/bullet-widget.js';
+export { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
+export { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
 export { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
 /**

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { ensureSyntaxTree, forceParsing, syntaxTree } from '@codemirror/language';
-import { ImageWidget } from './image-widget.js';
-import { RenderedBlockWidget } from './rendered-block-widget.js';
-import { flipTaskMarker } from './task-checkbox-widget.js';
+import { ImageWidget } from './widgets/image-widget.js';
+import { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
+import { flipTaskMarker } from './widgets/task-checkbox-widget.js';
 import { Compartment, EditorSelection, EditorState, StateField } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { livePreview } from './index.js';

@@ -6,11 +6,11 @@ import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
 import { livePreview } from './index.js';
 import { livePreviewField } from './live-preview-field.js';
-import { BulletWidget } from './bullet-widget.js';
-import { HorizontalRuleWidget } from './horizontal-rule-widget.js';
-import { ImageWidget } from './image-widget.js';
-import { RenderedBlockWidget } from './rendered-block-widget.js';
-import { TaskCheckboxWidget } from './task-checkbox-widget.js';
+import { BulletWidget } from './widgets/bullet-widget.js';
+import { HorizontalRuleWidget } from './widgets/horizontal-rule-widget.js';
+import { ImageWidget } from './widgets/image-widget.js';
+import { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
+import { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
 import { ToggleChevronWidget } from './toggle-chevron-widget.js';
 
 export const markdownSupport = () => markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji] });

@@ -2,11 +2,11 @@
 // inline code, quotes, rules, and tables and fenced code rendered as blocks.
 import { IterMode } from '@lezer/common';
 import { syntaxTree } from '@codemirror/language';
-import { BulletWidget } from './bullet-widget.js';
-import { HorizontalRuleWidget } from './horizontal-rule-widget.js';
-import { ImageWidget } from './image-widget.js';
-import { RenderedBlockWidget } from './rendered-block-widget.js';
-import { TaskCheckboxWidget } from './task-checkbox-widget.js';
+import { BulletWidget } from './widgets/bullet-widget.js';
+import { HorizontalRuleWidget } from './widgets/horizontal-rule-widget.js';
+import { ImageWidget } from './widgets/image-widget.js';
+import { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
+import { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
 
 /** Syntax marks hidden off the caret lines. */
 export const HIDDEN_MARK_NODES = new Set([

@@ -5,7 +5,7 @@ import { Language, defineLanguageFacet, ensureSyntaxTree, syntaxTree } from '@co
 import { buildLivePreview } from './build-live-preview.js';
 import { livePreviewField } from './live-preview-field.js';
 import { flipToggle } from './toggle-open-state.js';
-import { TaskCheckboxWidget } from './task-checkbox-widget.js';
+import { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
 import { ToggleChevronWidget } from './toggle-chevron-widget.js';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';

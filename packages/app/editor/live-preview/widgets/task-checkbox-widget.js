@@ -1,6 +1,6 @@
 // The checkbox shown in place of a task marker "[ ]" or "[x]".
 import { WidgetType } from '@codemirror/view';
-import { documentPositionOf } from './dom-position.js';
+import { documentPositionOf } from '../dom-position.js';
 
 const TASK_MARKER_RE = /^\[([ xX])\]$/;
 

@@ -1,6 +1,6 @@
 // An image shown in place of its Markdown; stored attachments resolve to their data.
 import { WidgetType } from '@codemirror/view';
-import { resolveAttachmentSrc } from '../../workspace/notes/attachments.js';
+import { resolveAttachmentSrc } from '../../../workspace/notes/attachments.js';
 
 /** The image of "![alt](src)"; source and text are set as properties, never parsed as HTML. */
 export class ImageWidget extends WidgetType {

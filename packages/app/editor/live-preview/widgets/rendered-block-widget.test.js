@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../../markdown/renderer.js', async (importOriginal) => {
+vi.mock('../../../markdown/renderer.js', async (importOriginal) => {
   const original = await importOriginal();
   return { ...original, renderMarkdown: vi.fn(original.renderMarkdown) };
 });
 
-const { renderMarkdown } = await import('../../markdown/renderer.js');
+const { renderMarkdown } = await import('../../../markdown/renderer.js');
 const { RenderedBlockWidget } = await import('./rendered-block-widget.js');
 
 let unique = 0;

@@ -1,6 +1,6 @@
 // A table or a fenced code block shown rendered, as a block, while the caret is outside it.
 import { WidgetType } from '@codemirror/view';
-import { renderMarkdown } from '../../markdown/renderer.js';
+import { renderMarkdown } from '../../../markdown/renderer.js';
 import { renderTableBlock } from './table-block.js';
 
 /** Pixels per source line, the height guessed for a block before it has been drawn. */
