@@ -5,8 +5,8 @@ import { revealedLines } from './revealed-lines.js';
 import { frontMatterEnd } from './front-matter-end.js';
 import { PreviewCollector } from './preview-collector.js';
 import { collectRegion } from './region-decorations.js';
-import { addToggleDecorations } from './toggle-decorations.js';
-import { findTogglePairs } from './toggle-pairs.js';
+import { addToggleDecorations } from './toggles/toggle-decorations.js';
+import { findTogglePairs } from './toggles/toggle-pairs.js';
 
 /** The decoration sets of a collector: marks, line classes, replaced ranges over several lines or blocks, and within a line. */
 export function layersOf(collector) {

@@ -5,7 +5,7 @@ import { buildLivePreview } from './build-live-preview.js';
 import { cursorLines } from './cursor-lines.js';
 import { frontMatterEnd } from './front-matter-end.js';
 import { livePreviewField } from './live-preview-field.js';
-import { flipToggle, isToggleClosed, isToggleOpen, openToggle } from './toggle-open-state.js';
+import { flipToggle, isToggleClosed, isToggleOpen, openToggle } from './toggles/toggle-open-state.js';
 import { lineClasses, markedTexts, previewState, visibleLines, widgets } from './live-preview.fixture.js';
 
 describe('headings and marks', () => {

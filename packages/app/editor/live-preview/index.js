@@ -7,16 +7,16 @@
 import { caretPlacement, lineBoundaryKeys } from './caret-placement.js';
 import { livePreviewField } from './live-preview-field.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
-import { selectionOpensToggles } from './selection-opens-toggles.js';
+import { selectionOpensToggles } from './toggles/selection-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
-import { toggleOpenState } from './toggle-open-state.js';
+import { toggleOpenState } from './toggles/toggle-open-state.js';
 
 export { livePreviewField } from './live-preview-field.js';
 export { buildLivePreview } from './build-live-preview.js';
 export { cursorLines } from './cursor-lines.js';
 export { frontMatterEnd } from './front-matter-end.js';
-export { toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed } from './toggle-open-state.js';
-export { TOGGLE_HEAD_RE } from './toggle-pairs.js';
+export { toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed } from './toggles/toggle-open-state.js';
+export { TOGGLE_HEAD_RE } from './toggles/toggle-pairs.js';
 export { EDITOR_WIKILINK_RE, EDITOR_TAG_RE } from './link-and-tag-marks.js';
 export { HIDDEN_MARK_NODES } from './syntax-decorations.js';
 export { selectedBlockMarker } from './selected-block-marker.js';
@@ -25,7 +25,7 @@ export { ImageWidget } from './widgets/image-widget.js';
 export { BulletWidget } from './widgets/bullet-widget.js';
 export { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
 export { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
-export { ToggleChevronWidget } from './toggle-chevron-widget.js';
+export { ToggleChevronWidget } from './toggles/toggle-chevron-widget.js';
 
 /**
  * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code

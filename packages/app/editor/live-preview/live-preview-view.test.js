@@ -10,10 +10,10 @@ import { livePreview } from './index.js';
 import { buildLivePreview } from './build-live-preview.js';
 import { updateLivePreview } from './update-live-preview.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
-import { selectionOpensToggles } from './selection-opens-toggles.js';
+import { selectionOpensToggles } from './toggles/selection-opens-toggles.js';
 import { selectedBlockMarker } from './selected-block-marker.js';
-import { toggleOpenState } from './toggle-open-state.js';
-import { flipToggle, isToggleClosed, isToggleOpen } from './toggle-open-state.js';
+import { toggleOpenState } from './toggles/toggle-open-state.js';
+import { flipToggle, isToggleClosed, isToggleOpen } from './toggles/toggle-open-state.js';
 import { markdownSupport } from './live-preview.fixture.js';
 import { caretOnLine, previewView, visibleLines } from './live-preview.fixture.js';
 

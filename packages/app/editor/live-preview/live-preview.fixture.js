@@ -11,7 +11,7 @@ import { HorizontalRuleWidget } from './widgets/horizontal-rule-widget.js';
 import { ImageWidget } from './widgets/image-widget.js';
 import { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
 import { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
-import { ToggleChevronWidget } from './toggle-chevron-widget.js';
+import { ToggleChevronWidget } from './toggles/toggle-chevron-widget.js';
 
 export const markdownSupport = () => markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji] });
 

@@ -5,9 +5,9 @@ import { changedRegions, caretLinesChanged } from './changed-regions.js';
 import { revealedLines } from './revealed-lines.js';
 import { frontMatterEnd } from './front-matter-end.js';
 import { collectRegion } from './region-decorations.js';
-import { flipToggle, openToggle } from './toggle-open-state.js';
-import { ToggleChevronWidget } from './toggle-chevron-widget.js';
-import { mapTogglePairs } from './toggle-pairs.js';
+import { flipToggle, openToggle } from './toggles/toggle-open-state.js';
+import { ToggleChevronWidget } from './toggles/toggle-chevron-widget.js';
+import { mapTogglePairs } from './toggles/toggle-pairs.js';
 import { treeChange } from './tree-changes.js';
 
 const LAYERS = ['marks', 'lines', 'replaced', 'inline'];

@@ -1,7 +1,7 @@
 // A selection reaching into a closed toggle opens the toggle, so that what is selected, and then
 // typed over, can be seen: a search match inside it, or an end of a selection in its folded body.
 import { EditorState } from '@codemirror/state';
-import { frontMatterEnd } from './front-matter-end.js';
+import { frontMatterEnd } from '../front-matter-end.js';
 import { isToggleClosed, openToggle } from './toggle-open-state.js';
 import { findTogglePairs } from './toggle-pairs.js';
 

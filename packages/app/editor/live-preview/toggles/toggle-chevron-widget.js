@@ -1,6 +1,6 @@
 // The chevron in front of a toggle's title: opens and closes the toggle.
 import { WidgetType } from '@codemirror/view';
-import { documentPositionOf } from './dom-position.js';
+import { documentPositionOf } from '../dom-position.js';
 import { flipToggle } from './toggle-open-state.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { findNext, search, selectMatches, setSearchQuery, SearchQuery } from '@codemirror/search';
-import { previewView } from './live-preview.fixture.js';
+import { previewView } from '../live-preview.fixture.js';
 import { isToggleOpen } from './toggle-open-state.js';
 
 // jsdom lays nothing out; the editor's measuring only needs these to exist.
