@@ -2,8 +2,8 @@ import { useMemo } from 'react';
 import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { onDemand } from '../ui/on-demand.jsx';
-import { CommandPalette } from './CommandPalette.jsx';
-import { buildPaletteCommands } from './palette-commands.js';
+import { CommandPalette } from './palette/CommandPalette.jsx';
+import { buildPaletteCommands } from './palette/palette-commands.js';
 import { isOverlayOpen, overlayProps } from './use-overlays.js';
 
 const SettingsDialog = onDemand(() => import('./SettingsDialog.jsx'), (m) => m.SettingsDialog);

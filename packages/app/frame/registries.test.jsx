@@ -10,7 +10,7 @@ import { KanbanView } from '../views/KanbanView.jsx';
 import { COMMANDS } from './commands.js';
 import { LeftRail } from './LeftRail.jsx';
 import { NotesView } from './NotesView.jsx';
-import { buildPaletteCommands } from './palette-commands.js';
+import { buildPaletteCommands } from './palette/palette-commands.js';
 import { SHORTCUTS } from './shortcut-match.js';
 import { runShortcut } from './shortcuts.js';
 import { viewById } from './views.js';

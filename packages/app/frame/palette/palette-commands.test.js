@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createFolder, createNote, getNote, getNoteContent, listFolders, listNotes, updateNote } from '../workspace/notes/store.js';
-import { clearWorkspace } from '../workspace/notes/test-fixture.js';
-import { MEETING_TEMPLATE } from '../workspace/notes/seed-texts.js';
-import * as markdownFiles from '../workspace/notes/markdown-files.js';
-import * as dialogs from '../ui/dialogs.js';
-import * as prefs from './prefs.js';
+import { createFolder, createNote, getNote, getNoteContent, listFolders, listNotes, updateNote } from '../../workspace/notes/store.js';
+import { clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { MEETING_TEMPLATE } from '../../workspace/notes/seed-texts.js';
+import * as markdownFiles from '../../workspace/notes/markdown-files.js';
+import * as dialogs from '../../ui/dialogs.js';
+import * as prefs from '../prefs.js';
 import { buildPaletteCommands } from './palette-commands.js';
 
 const BASE_IDS = [

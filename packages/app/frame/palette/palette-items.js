@@ -1,7 +1,7 @@
 import { createElement } from 'react';
 import { fuzzyScore } from './fuzzy-score.js';
 import { noteRecencyWeight, rankPaletteItems } from './palette-ranking.js';
-import { FileTextIcon } from '../ui/icons.jsx';
+import { FileTextIcon } from '../../ui/icons.jsx';
 
 /**
  * The palette's rows for a query: one per non-archived note (scored on its title, weighted by

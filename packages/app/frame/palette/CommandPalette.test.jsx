@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearWorkspace, addNote } from '../workspace/notes/test-fixture.js';
+import { clearWorkspace, addNote } from '../../workspace/notes/test-fixture.js';
 import { CommandPalette } from './CommandPalette.jsx';
-import { mountForTest } from '../ui/test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 
 let mounted;
 beforeEach(() => {

@@ -1,10 +1,10 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { listNotes } from '../workspace/notes/store.js';
-import { SearchIcon } from '../ui/icons.jsx';
+import { listNotes } from '../../workspace/notes/store.js';
+import { SearchIcon } from '../../ui/icons.jsx';
 import { PaletteList } from './PaletteList.jsx';
 import { paletteItems } from './palette-items.js';
-import { useFocusTrap } from '../ui/use-focus-trap.js';
+import { useFocusTrap } from '../../ui/use-focus-trap.js';
 
 /**
  * The palette overlay: finds notes and commands by a fuzzy match on the query. Choosing a row

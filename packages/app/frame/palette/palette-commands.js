@@ -1,6 +1,6 @@
 import { createElement } from 'react';
-import { paletteEntries } from './commands.js';
-import { shortcutLabel } from './shortcut-match.js';
+import { paletteEntries } from '../commands.js';
+import { shortcutLabel } from '../shortcut-match.js';
 
 /**
  * The commands the palette offers, in their fixed order, as rows run against the frame: the note
