@@ -1,9 +1,9 @@
 import { isApplePlatform, keyLabel } from '../platform/key-labels.js';
 import { LogOutIcon, SettingsIcon, VexloEyeIcon } from '../ui/icons.jsx';
 import { LogoMark } from '../ui/Logo.jsx';
-import { isWeb } from './auth.js';
+import { isWeb } from './auth/auth.js';
 import { SHORTCUT_LABELS } from './shortcut-match.js';
-import { signOut } from './sign-out.js';
+import { signOut } from './auth/sign-out.js';
 import { VIEWS, viewTitle } from './views.js';
 
 /** Vexlo's shortcut as the rail names it: on Apple systems both ⇧⌘J and Ctrl+Maj+J work. */

@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { CloseIcon } from '../ui/icons.jsx';
 import { useFocusTrap } from '../ui/use-focus-trap.js';
-import { isWeb } from './auth.js';
+import { isWeb } from './auth/auth.js';
 import { AccountTab } from './settings/AccountTab.jsx';
 import { AiTab } from './settings/AiTab.jsx';
 import { AppearanceTab } from './settings/AppearanceTab.jsx';

@@ -1,6 +1,6 @@
 // "Compte" (web page): the account's sync status and the sign-out.
 import { useState } from 'react';
-import { signOut } from '../sign-out.js';
+import { signOut } from '../auth/sign-out.js';
 import { SyncStatusRow } from './SyncStatusRow.jsx';
 
 /** The tab of the signed-in account in a plain web page. */

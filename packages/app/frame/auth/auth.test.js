@@ -1,5 +1,5 @@
 import { afterEach, expect, it, vi } from 'vitest';
-import { getCsrfToken, setCsrfToken } from '../platform/csrf.js';
+import { getCsrfToken, setCsrfToken } from '../../platform/csrf.js';
 import { logout } from './auth.js';
 
 afterEach(() => vi.unstubAllGlobals());

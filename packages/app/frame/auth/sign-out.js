@@ -1,8 +1,8 @@
 // Signing out of the web page: the server's session, then everything of the account in this tab.
-import { confirmDialog } from '../ui/dialogs.js';
-import { SECRET_NAMES, setSecret } from '../workspace/account/secrets.js';
-import { forgetLocalWorkspace } from '../workspace/persistence/forget-local-copy.js';
-import { deliverLocalChanges, stopSync } from '../workspace/sync/connection.js';
+import { confirmDialog } from '../../ui/dialogs.js';
+import { SECRET_NAMES, setSecret } from '../../workspace/account/secrets.js';
+import { forgetLocalWorkspace } from '../../workspace/persistence/forget-local-copy.js';
+import { deliverLocalChanges, stopSync } from '../../workspace/sync/connection.js';
 import { logout } from './auth.js';
 
 /** How long the sign-out waits for the server to acknowledge the changes made here. */

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { AppIcon, Logo } from '../ui/Logo.jsx';
+import { AppIcon, Logo } from '../../ui/Logo.jsx';
 import { login } from './auth.js';
 
 export const SIGN_IN_UNREACHABLE = 'Échec de connexion';

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
-import { CONNECTION_TEXT } from '../workspace/sync/connection.js';
-import { AppFrame } from './AppFrame.jsx';
+import { CONNECTION_TEXT } from '../../workspace/sync/connection.js';
+import { AppFrame } from '../AppFrame.jsx';
 import { fetchMe } from './auth.js';
 import { LoginScreen } from './LoginScreen.jsx';
 import { resumeSameOriginSync, startSameOriginSync, useSessionExpiry } from './same-origin-sync.js';

@@ -1,9 +1,9 @@
 // The page's sync with its own server: started once signed in, and started again after a new
 // sign-in once the server has ended the page's session.
 import { useSyncExternalStore } from 'react';
-import { connectSameOrigin } from '../workspace/sync/connection.js';
-import { connectSameOriginWhenLoaded } from '../workspace/sync/start.js';
-import { setSyncError } from '../workspace/sync/status.js';
+import { connectSameOrigin } from '../../workspace/sync/connection.js';
+import { connectSameOriginWhenLoaded } from '../../workspace/sync/start.js';
+import { setSyncError } from '../../workspace/sync/status.js';
 import { fetchMe } from './auth.js';
 
 // The page connects to its own server once, whatever re-renders or re-mounts follow; again only

@@ -1,8 +1,8 @@
 // The web page's sign-in with its own server: session check, login, logout and the CSRF token.
-import { getCsrfToken, setCsrfToken } from '../platform/csrf.js';
-import { isDesktopShell } from '../platform/desktop-shell.js';
+import { getCsrfToken, setCsrfToken } from '../../platform/csrf.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
 
-export { authHeaders } from '../platform/csrf.js';
+export { authHeaders } from '../../platform/csrf.js';
 
 /** Whether the page runs as a plain web page, outside the desktop shell. */
 export const isWeb = !isDesktopShell;

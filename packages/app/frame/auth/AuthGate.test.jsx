@@ -1,16 +1,16 @@
 // @vitest-environment jsdom
 import { act, useState } from 'react';
 import { expect, it, vi } from 'vitest';
-import { mountForTest } from '../ui/test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 
 const calls = vi.hoisted(() => ({ whenLoaded: [], sameOrigin: [], frames: 0 }));
-vi.mock('../workspace/sync/start.js', () => ({ connectSameOriginWhenLoaded: (options) => calls.whenLoaded.push(options) }));
-vi.mock('../workspace/sync/connection.js', () => ({
+vi.mock('../../workspace/sync/start.js', () => ({ connectSameOriginWhenLoaded: (options) => calls.whenLoaded.push(options) }));
+vi.mock('../../workspace/sync/connection.js', () => ({
   CONNECTION_TEXT: { sessionEnded: 'Session expirée' },
   connectSameOrigin: (options) => calls.sameOrigin.push(options),
 }));
 vi.mock('./auth.js', () => ({ fetchMe: vi.fn() }));
-vi.mock('./AppFrame.jsx', () => ({
+vi.mock('../AppFrame.jsx', () => ({
   AppFrame: function AppFrame() {
     const [mount] = useState(() => ++calls.frames);
     return <div className="app">cadre {mount}</div>;

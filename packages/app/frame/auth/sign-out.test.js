@@ -3,15 +3,15 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const calls = vi.hoisted(() => ({ order: [], delivered: true, confirmed: false, asked: [] }));
 vi.mock('./auth.js', () => ({ logout: vi.fn(async () => calls.order.push('logout')) }));
-vi.mock('../workspace/persistence/forget-local-copy.js', () => ({ forgetLocalWorkspace: vi.fn(async () => calls.order.push('forget')) }));
-vi.mock('../workspace/sync/connection.js', () => ({
+vi.mock('../../workspace/persistence/forget-local-copy.js', () => ({ forgetLocalWorkspace: vi.fn(async () => calls.order.push('forget')) }));
+vi.mock('../../workspace/sync/connection.js', () => ({
   deliverLocalChanges: vi.fn(async () => {
     calls.order.push('deliver');
     return calls.delivered;
   }),
   stopSync: () => calls.order.push('stop'),
 }));
-vi.mock('../ui/dialogs.js', () => ({
+vi.mock('../../ui/dialogs.js', () => ({
   confirmDialog: vi.fn(async (question) => {
     calls.asked.push(question);
     return calls.confirmed;
@@ -28,7 +28,7 @@ afterEach(() => {
 });
 
 it('forgets every secret of the tab on sign-out, each provider’s key included', async () => {
-  const { loadSecrets, SECRET_NAMES, SESSION_SECRET_PREFIX } = await import('../workspace/account/secrets.js');
+  const { loadSecrets, SECRET_NAMES, SESSION_SECRET_PREFIX } = await import('../../workspace/account/secrets.js');
   for (const name of SECRET_NAMES) sessionStorage.setItem(SESSION_SECRET_PREFIX + name, `valeur de ${name}`);
   await loadSecrets();
   const { signOut } = await import('./sign-out.js');
