@@ -5,7 +5,7 @@ import { LeftRail } from './LeftRail.jsx';
 import { MobileTopBar } from './MobileTopBar.jsx';
 import { OpenedFileViewer } from './OpenedFileViewer.jsx';
 import { Sidebar } from './Sidebar.jsx';
-import { IMPORT_ACCEPT } from './import-files.js';
+import { IMPORT_ACCEPT } from './import/import-files.js';
 import { useShortcuts } from './shortcuts.js';
 import { useFrame } from './use-frame.js';
 import { NOTES_VIEW, viewById } from './views.js';

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { createNote } from '../workspace/notes/store.js';
-import { useFileImport } from './use-file-import.js';
+import { useFileImport } from './import/use-file-import.js';
 import { useMediaQuery } from './use-media-query.js';
 import { useNoteExists } from './use-workspace-selection.js';
 import { useOverlays } from './use-overlays.js';

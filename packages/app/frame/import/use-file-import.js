@@ -1,6 +1,6 @@
 import { useCallback, useEffect } from 'react';
-import { importMarkdownFiles } from '../workspace/notes/store.js';
-import { alertDialog } from '../ui/dialogs.js';
+import { importMarkdownFiles } from '../../workspace/notes/store.js';
+import { alertDialog } from '../../ui/dialogs.js';
 import { dragCarriesFiles, importFiles, importProgressText } from './import-files.js';
 import { importProgressNotice } from './import-progress.js';
 
