@@ -4,7 +4,7 @@ import { AiBubble } from '../assistant/AiBubble.jsx';
 import { useAiSettings } from '../assistant/ai-settings.js';
 import { EmptyCard } from './EmptyCard.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
-import { NoteTabs } from './NoteTabs.jsx';
+import { NoteTabs } from './tabs/NoteTabs.jsx';
 import { PanelLeftIcon } from '../ui/icons.jsx';
 import { shortcutLabel } from './shortcut-match.js';
 import { useTabDescriptors } from './use-workspace-selection.js';

@@ -4,7 +4,7 @@ import { useFileImport } from './import/use-file-import.js';
 import { useMediaQuery } from './use-media-query.js';
 import { useNoteExists } from './use-workspace-selection.js';
 import { useOverlays } from './use-overlays.js';
-import { useTabs } from './use-tabs.js';
+import { useTabs } from './tabs/use-tabs.js';
 import { useWorkspaceStart } from './use-workspace-start.js';
 import { NOTES_VIEW } from './views.js';
 import { loadView, saveView } from './view-state.js';

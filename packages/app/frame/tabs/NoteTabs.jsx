@@ -1,8 +1,8 @@
 import { useEffect, useRef } from 'react';
-import { CloseIcon, PlusIcon } from '../ui/icons.jsx';
-import { NoteIcon } from '../ui/NoteIcon.jsx';
-import { tabKeyTarget } from '../ui/tab-keys.js';
-import { shortcutLabel } from './shortcut-match.js';
+import { CloseIcon, PlusIcon } from '../../ui/icons.jsx';
+import { NoteIcon } from '../../ui/NoteIcon.jsx';
+import { tabKeyTarget } from '../../ui/tab-keys.js';
+import { shortcutLabel } from '../shortcut-match.js';
 import { useStripScroll } from './use-strip-scroll.js';
 
 const MIDDLE_BUTTON = 1;

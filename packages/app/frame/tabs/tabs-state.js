@@ -1,5 +1,5 @@
 /** The note tabs: their stored form and the pure rules that change them. */
-import { readJson, readText, writeJson, writeText } from '../platform/local-store.js';
+import { readJson, readText, writeJson, writeText } from '../../platform/local-store.js';
 
 export const TABS_KEY = 'orvanne.tabs2';
 export const LEGACY_TABS_KEY = 'orvanne.tabs';
