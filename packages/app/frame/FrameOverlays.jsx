@@ -6,7 +6,7 @@ import { CommandPalette } from './palette/CommandPalette.jsx';
 import { buildPaletteCommands } from './palette/palette-commands.js';
 import { isOverlayOpen, overlayProps } from './use-overlays.js';
 
-const SettingsDialog = onDemand(() => import('./SettingsDialog.jsx'), (m) => m.SettingsDialog);
+const SettingsDialog = onDemand(() => import('./settings/SettingsDialog.jsx'), (m) => m.SettingsDialog);
 const AssistantPanel = onDemand(() => import('../assistant/AssistantPanel.jsx'), (m) => m.AssistantPanel);
 const VexloPanel = onDemand(() => import('../assistant/VexloPanel.jsx'), (m) => m.VexloPanel);
 

@@ -3,7 +3,7 @@ import { act, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateWorkspace, referenceSearch } from '../../workspace/search/search-fixture.js';
 import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
-import { Sidebar } from '../Sidebar.jsx';
+import { Sidebar } from './Sidebar.jsx';
 import { mountForTest } from '../../ui/test-mount.js';
 import { resultsHeading } from './count-wording.js';
 import { buildSidebarTree } from './tree-model.js';

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, createElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installDesktopBridge, removeDesktopBridge } from '../workspace/mirror/desktop-bridge.fixture.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { installDesktopBridge, removeDesktopBridge } from '../../workspace/mirror/desktop-bridge.fixture.js';
+import { mountForTest } from '../../ui/test-mount.js';
 
 let mounted;
 beforeEach(() => {
@@ -48,7 +48,7 @@ async function openDialog({ initialTab, keyring, held = false, refuse = false } 
   mounted = mountForTest(createElement(SettingsDialog, { initialTab, onClose }));
   const settle = () => act(async () => {
     release();
-    const { startSecrets } = await import('../workspace/sync/server-sync.js');
+    const { startSecrets } = await import('../../workspace/sync/server-sync.js');
     await startSecrets();
   });
   if (!held) await settle();

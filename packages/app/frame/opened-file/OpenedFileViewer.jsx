@@ -1,11 +1,11 @@
 // Read-only preview of a Markdown file opened from the desktop program's command line.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { isDesktopShell } from '../platform/desktop-shell.js';
-import { CloseIcon } from '../ui/icons.jsx';
-import { frontMatterLength } from '../workspace/notes/frontmatter.js';
-import { renderMarkdown } from '../markdown/renderer.js';
-import { listenForOpenedFiles, takeOpenedFile } from './opened-file/opened-file.js';
-import { showProgressively } from './opened-file/progressive-body.js';
+import { isDesktopShell } from '../../platform/desktop-shell.js';
+import { CloseIcon } from '../../ui/icons.jsx';
+import { frontMatterLength } from '../../workspace/notes/frontmatter.js';
+import { renderMarkdown } from '../../markdown/renderer.js';
+import { listenForOpenedFiles, takeOpenedFile } from './opened-file.js';
+import { showProgressively } from './progressive-body.js';
 
 function useOpenedFile() {
   const [file, setFile] = useState(null);

@@ -1,13 +1,13 @@
 // The settings dialog "Réglages": one tab per owner of settings, each tab saving at its own moment.
 import { useEffect, useRef, useState } from 'react';
-import { CloseIcon } from '../ui/icons.jsx';
-import { useFocusTrap } from '../ui/use-focus-trap.js';
-import { isWeb } from './auth/auth.js';
-import { AccountTab } from './settings/AccountTab.jsx';
-import { AiTab } from './settings/AiTab.jsx';
-import { AppearanceTab } from './settings/AppearanceTab.jsx';
-import { GeneralTab } from './settings/GeneralTab.jsx';
-import { SyncTab } from './settings/SyncTab.jsx';
+import { CloseIcon } from '../../ui/icons.jsx';
+import { useFocusTrap } from '../../ui/use-focus-trap.js';
+import { isWeb } from '../auth/auth.js';
+import { AccountTab } from './AccountTab.jsx';
+import { AiTab } from './AiTab.jsx';
+import { AppearanceTab } from './AppearanceTab.jsx';
+import { GeneralTab } from './GeneralTab.jsx';
+import { SyncTab } from './SyncTab.jsx';
 
 const TABS = [
   { id: 'general', label: 'Général', Body: GeneralTab },

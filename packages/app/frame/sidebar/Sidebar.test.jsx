@@ -2,11 +2,11 @@
 import { act, useState } from 'react';
 import MiniSearch from 'minisearch';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createFolder, getNoteText, updateNote } from '../workspace/notes/store.js';
-import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
-import { installDialogSink } from '../ui/dialogs.js';
+import { createFolder, getNoteText, updateNote } from '../../workspace/notes/store.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { installDialogSink } from '../../ui/dialogs.js';
 import { Sidebar } from './Sidebar.jsx';
-import { mountForTest } from '../ui/test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 
 const CONTENT_DELAY_MS = 300;
 
