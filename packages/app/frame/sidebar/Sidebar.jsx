@@ -4,23 +4,23 @@ import { useContentVersion, useTreeVersion, useWorkspaceVersion } from '../../wo
 import { ContextMenu } from '../../ui/ContextMenu.jsx';
 import { ResizeHandle } from '../../ui/ResizeHandle.jsx';
 import { usePrefs } from '../prefs.js';
-import { folderMenuItems } from './folder-menu.jsx';
-import { noteMenuItems } from './note-menu.jsx';
-import { SearchBox } from './SearchBox.jsx';
-import { SearchResults } from './SearchResults.jsx';
-import { SelectionBar } from './SelectionBar.jsx';
+import { folderMenuItems } from './menus/folder-menu.jsx';
+import { noteMenuItems } from './menus/note-menu.jsx';
+import { SearchBox } from './search/SearchBox.jsx';
+import { SearchResults } from './search/SearchResults.jsx';
+import { SelectionBar } from './selection/SelectionBar.jsx';
 import { SidebarFooter } from './SidebarFooter.jsx';
 import { SidebarHeader } from './SidebarHeader.jsx';
-import { SidebarTree } from './SidebarTree.jsx';
-import { TreeSections } from './TreeSections.jsx';
-import { pruneSelection, splitSelection } from './selection.js';
+import { SidebarTree } from './tree/SidebarTree.jsx';
+import { TreeSections } from './tree/TreeSections.jsx';
+import { pruneSelection, splitSelection } from './selection/selection.js';
 import { sidebarNotes } from './sidebar-notes.js';
-import { useTreeViewport } from './tree-viewport.js';
-import { buildSidebarTree, shownSelectionKeys } from './tree-model.js';
-import { useMarquee } from './use-marquee.js';
-import { useNoteDrop } from './use-note-drop.js';
-import { useTagRows } from './use-tag-rows.js';
-import { useTreeSelection } from './use-tree-selection.js';
+import { useTreeViewport } from './tree/tree-viewport.js';
+import { buildSidebarTree, shownSelectionKeys } from './tree/tree-model.js';
+import { useMarquee } from './selection/use-marquee.js';
+import { useNoteDrop } from './tree/use-note-drop.js';
+import { useTagRows } from './tree/use-tag-rows.js';
+import { useTreeSelection } from './selection/use-tree-selection.js';
 
 const pruneToWorkspace = (keys) =>
   pruneSelection(keys, (id) => getNote(id) !== null, (id) => foldersMap.has(id));

@@ -2,7 +2,7 @@ import { createFolder, createNote } from '../../workspace/notes/store.js';
 import { FolderPlusIcon, PlusIcon } from '../../ui/icons.jsx';
 import { Logo } from '../../ui/Logo.jsx';
 import { shortcutLabel } from '../shortcut-match.js';
-import { askFolderName } from './ask-folder-name.js';
+import { askFolderName } from './menus/ask-folder-name.js';
 import { SyncDot } from './SyncDot.jsx';
 import { useSyncError, useSyncStatus } from '../../workspace/sync/status.js';
 

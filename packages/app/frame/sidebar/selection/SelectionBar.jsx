@@ -1,5 +1,5 @@
-import { TrashIcon } from '../../ui/icons.jsx';
-import { selectionCountLabel } from './count-wording.js';
+import { TrashIcon } from '../../../ui/icons.jsx';
+import { selectionCountLabel } from '../count-wording.js';
 
 /** What is selected, with the buttons to clear the selection and to delete it. */
 export function SelectionBar({ folders, notes, onClear, onDelete }) {

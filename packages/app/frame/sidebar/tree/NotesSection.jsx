@@ -1,4 +1,4 @@
-import { shortcutLabel } from '../shortcut-match.js';
+import { shortcutLabel } from '../../shortcut-match.js';
 import { FolderRow } from './FolderRow.jsx';
 import { NoteRows } from './NoteRows.jsx';
 import { ROOT_DROP_TARGET } from './use-note-drop.js';

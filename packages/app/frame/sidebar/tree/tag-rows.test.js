@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { buildTagTree } from '../../workspace/search/tag-tree.js';
-import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { buildTagTree } from '../../../workspace/search/tag-tree.js';
+import { addNote, clearWorkspace } from '../../../workspace/notes/test-fixture.js';
 import { tagRows } from './tag-rows.js';
 
 beforeEach(() => clearWorkspace());

@@ -1,7 +1,7 @@
 /** The confirmations before a folder with its content or a selection is deleted. */
-import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteSelection } from '../../workspace/notes/store.js';
-import { confirmDialog } from '../../ui/dialogs.js';
-import { folderAndNoteParts, folderContentParts } from './count-wording.js';
+import { collectFolderSubtree, collectSelection, deleteFolderTree, deleteSelection } from '../../../workspace/notes/store.js';
+import { confirmDialog } from '../../../ui/dialogs.js';
+import { folderAndNoteParts, folderContentParts } from '../count-wording.js';
 
 const SYNCED_TOO = 'y compris sur les appareils synchronisés.';
 

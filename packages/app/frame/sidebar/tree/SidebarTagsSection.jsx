@@ -1,4 +1,4 @@
-import { TagIcon } from '../../ui/icons.jsx';
+import { TagIcon } from '../../../ui/icons.jsx';
 import { CollapsibleSection } from './CollapsibleSection.jsx';
 import { rowIndent } from './indent.js';
 import { RowWindow } from './RowWindow.jsx';

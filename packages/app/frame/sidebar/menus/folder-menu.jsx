@@ -1,5 +1,5 @@
-import { createFolder, createNote, deleteFolder, renameFolder } from '../../workspace/notes/store.js';
-import { FolderPlusIcon, PencilIcon, PlusIcon, TrashIcon } from '../../ui/icons.jsx';
+import { createFolder, createNote, deleteFolder, renameFolder } from '../../../workspace/notes/store.js';
+import { FolderPlusIcon, PencilIcon, PlusIcon, TrashIcon } from '../../../ui/icons.jsx';
 import { askFolderName } from './ask-folder-name.js';
 import { askDeleteFolderTree } from './delete-questions.js';
 

@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
-import { prepareSearchIndex } from '../../workspace/search/search.js';
-import { CloseIcon, SearchIcon } from '../../ui/icons.jsx';
+import { prepareSearchIndex } from '../../../workspace/search/search.js';
+import { CloseIcon, SearchIcon } from '../../../ui/icons.jsx';
 
 /**
  * The full-text search field, with a clear button while it holds text. The index is built in idle

@@ -1,7 +1,7 @@
-import { ChevronIcon, FolderIcon } from '../../ui/icons.jsx';
+import { ChevronIcon, FolderIcon } from '../../../ui/icons.jsx';
 import { rowIndent } from './indent.js';
 import { NoteRows } from './NoteRows.jsx';
-import { folderSelKey } from './selection.js';
+import { folderSelKey } from '../selection/selection.js';
 
 /** A folder's row, a drop target for notes; while open, its subfolders and notes below it. */
 export function FolderRow({ folder, depth, tree }) {

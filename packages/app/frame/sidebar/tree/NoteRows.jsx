@@ -1,6 +1,6 @@
 import { NoteRow } from './NoteRow.jsx';
 import { RowWindow } from './RowWindow.jsx';
-import { noteSelKey } from './selection.js';
+import { noteSelKey } from '../selection/selection.js';
 
 const noteId = (note) => note.id;
 

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useState } from 'react';
-import { searchIndexReady, searchNotes, searchNotesSoon, whenSearchIndexReady } from '../../workspace/search/search.js';
-import { parseSearchQuery } from '../../workspace/search/search-query.js';
-import { resultsHeading } from './count-wording.js';
+import { searchIndexReady, searchNotes, searchNotesSoon, whenSearchIndexReady } from '../../../workspace/search/search.js';
+import { parseSearchQuery } from '../../../workspace/search/search-query.js';
+import { resultsHeading } from '../count-wording.js';
 
 // Whether the query can be answered now; if not, re-renders once the index has caught up, so that
 // no keystroke waits for a whole workspace to be indexed.

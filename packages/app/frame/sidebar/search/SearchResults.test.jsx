@@ -1,16 +1,16 @@
 // @vitest-environment jsdom
 import { act, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { generateWorkspace, referenceSearch } from '../../workspace/search/search-fixture.js';
-import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
-import { Sidebar } from './Sidebar.jsx';
-import { mountForTest } from '../../ui/test-mount.js';
-import { resultsHeading } from './count-wording.js';
-import { buildSidebarTree } from './tree-model.js';
-import { whenSearchIndexReady } from '../../workspace/search/search.js';
+import { generateWorkspace, referenceSearch } from '../../../workspace/search/search-fixture.js';
+import { addNote, clearWorkspace } from '../../../workspace/notes/test-fixture.js';
+import { Sidebar } from '../Sidebar.jsx';
+import { mountForTest } from '../../../ui/test-mount.js';
+import { resultsHeading } from '../count-wording.js';
+import { buildSidebarTree } from '../tree/tree-model.js';
+import { whenSearchIndexReady } from '../../../workspace/search/search.js';
 
-vi.mock('./tree-model.js', { spy: true });
-vi.mock('../../workspace/search/search.js', { spy: true });
+vi.mock('../tree/tree-model.js', { spy: true });
+vi.mock('../../../workspace/search/search.js', { spy: true });
 
 let mounted;
 beforeEach(() => clearWorkspace());

@@ -1,7 +1,7 @@
 /** The tree's multi-selection: clicks by the selection rules, Escape and Delete on the window. */
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { clickSelection, splitSelection } from './selection.js';
-import { askDeleteSelection } from './delete-questions.js';
+import { askDeleteSelection } from '../menus/delete-questions.js';
 
 const EMPTY = { selection: new Set(), anchor: null };
 

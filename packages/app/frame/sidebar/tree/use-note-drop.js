@@ -1,7 +1,7 @@
 /** Dragging notes onto folder rows and onto the "Notes" section (the root). */
 import { useState } from 'react';
-import { moveNotes, updateNote } from '../../workspace/notes/store.js';
-import { noteSelKey, splitSelection } from './selection.js';
+import { moveNotes, updateNote } from '../../../workspace/notes/store.js';
+import { noteSelKey, splitSelection } from '../selection/selection.js';
 
 /** The data type under which a dragged note carries its id. */
 export const NOTE_DRAG_TYPE = 'application/x-orvanne-note';

@@ -1,4 +1,4 @@
-import { MENU_SEPARATOR, noteMenuActions as actions } from '../../actions/note-actions.js';
+import { MENU_SEPARATOR, noteMenuActions as actions } from '../../../actions/note-actions.js';
 
 /** The context menu items of a note row. */
 export function sidebarNoteMenuItems(note) {

@@ -1,6 +1,6 @@
 /** The tag rows of the sidebar, from the incremental tag tree; laid out again only when a count changed. */
 import { useMemo, useSyncExternalStore } from 'react';
-import { tagTreeIndex } from '../../workspace/search/tag-tree.js';
+import { tagTreeIndex } from '../../../workspace/search/tag-tree.js';
 import { tagRows } from './tag-rows.js';
 
 const subscribe = (listener) => tagTreeIndex().subscribe(listener);

@@ -4,7 +4,7 @@
  * on another device) or that sits in a parent cycle is shown at the root rather than lost.
  */
 
-import { folderSelKey, noteSelKey } from './selection.js';
+import { folderSelKey, noteSelKey } from '../selection/selection.js';
 
 const frenchOrder = new Intl.Collator('fr');
 const ROOT = null;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createFolder, getNote, listFolders, listNotes, updateNote } from '../../workspace/notes/store.js';
-import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
-import { installDialogSink } from '../../ui/dialogs.js';
+import { createFolder, getNote, listFolders, listNotes, updateNote } from '../../../workspace/notes/store.js';
+import { addNote, clearWorkspace } from '../../../workspace/notes/test-fixture.js';
+import { installDialogSink } from '../../../ui/dialogs.js';
 import { askDeleteFolderTree, askDeleteSelection } from './delete-questions.js';
 
 let asked;

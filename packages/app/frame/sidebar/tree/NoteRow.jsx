@@ -1,7 +1,7 @@
-import { ArchiveIcon, FileTextIcon, PinIcon, StarIcon } from '../../ui/icons.jsx';
-import { NoteIcon } from '../../ui/NoteIcon.jsx';
+import { ArchiveIcon, FileTextIcon, PinIcon, StarIcon } from '../../../ui/icons.jsx';
+import { NoteIcon } from '../../../ui/NoteIcon.jsx';
 import { rowIndent } from './indent.js';
-import { noteSelKey } from './selection.js';
+import { noteSelKey } from '../selection/selection.js';
 import { useHeldRow } from './tree-viewport.js';
 
 function rowClass(note, { archived, active, selected }) {

@@ -1,4 +1,4 @@
-import { ChevronIcon } from '../../ui/icons.jsx';
+import { ChevronIcon } from '../../../ui/icons.jsx';
 
 /** A section whose title button opens and closes it. */
 export function CollapsibleSection({ title, open, onToggle, children }) {
