@@ -1,15 +1,15 @@
 /** The frame's views: what the rail offers, what the frame mounts, and what the palette goes to. */
 import { createNote } from '../workspace/notes/store.js';
-import { Dashboard } from '../views/Dashboard.jsx';
+import { Dashboard } from '../views/dashboard/Dashboard.jsx';
 import { onDemand } from '../ui/on-demand.jsx';
 import { FileTextIcon, GanttIcon, HouseIcon, KanbanIcon, WaypointsIcon } from '../ui/icons.jsx';
 import { NotesView } from './NotesView.jsx';
 import { shortcutLabel } from './shortcut-match.js';
 
 // The views that are not the first screen of most pages load on demand.
-const KanbanView = onDemand(() => import('../views/KanbanView.jsx'), (m) => m.KanbanView);
-const GanttView = onDemand(() => import('../views/GanttView.jsx'), (m) => m.GanttView);
-const GraphView = onDemand(() => import('../views/GraphView.jsx'), (m) => m.GraphView);
+const KanbanView = onDemand(() => import('../views/kanban/KanbanView.jsx'), (m) => m.KanbanView);
+const GanttView = onDemand(() => import('../views/gantt/GanttView.jsx'), (m) => m.GanttView);
+const GraphView = onDemand(() => import('../views/graph/GraphView.jsx'), (m) => m.GraphView);
 
 /** The view shown for any id that is none of the views. */
 export const NOTES_VIEW = 'notes';

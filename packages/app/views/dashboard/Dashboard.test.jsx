@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, notesMap, transact } from '../workspace/document/doc.js';
-import { addCard, createBoard, getBoard, setCardDone } from '../workspace/boards/boards.js';
-import { setUserName } from '../workspace/account/identity.js';
-import { getNoteText } from '../workspace/notes/notes.js';
-import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { boardsMap, notesMap, transact } from '../../workspace/document/doc.js';
+import { addCard, createBoard, getBoard, setCardDone } from '../../workspace/boards/boards.js';
+import { setUserName } from '../../workspace/account/identity.js';
+import { getNoteText } from '../../workspace/notes/notes.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { Dashboard } from './Dashboard.jsx';
 
 const NOW = new Date(2026, 5, 10, 9, 30);

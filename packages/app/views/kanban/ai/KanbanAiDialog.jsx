@@ -1,9 +1,9 @@
 /** The dialog that turns pasted text into a new board, or into columns added to the current one. */
 import { useEffect, useRef, useState } from 'react';
-import { isAiConfigured, useAiSettings } from '../../assistant/ai-settings.js';
-import { ModalCard } from '../../ui/ModalCard.jsx';
-import { CloseIcon, SparklesIcon } from '../../ui/icons.jsx';
-import { appendColumnsFromSpec, createBoardFromSpec, getBoard } from '../../workspace/boards/boards.js';
+import { isAiConfigured, useAiSettings } from '../../../assistant/ai-settings.js';
+import { ModalCard } from '../../../ui/ModalCard.jsx';
+import { CloseIcon, SparklesIcon } from '../../../ui/icons.jsx';
+import { appendColumnsFromSpec, createBoardFromSpec, getBoard } from '../../../workspace/boards/boards.js';
 import { generateBoardFromText } from './board-generation.js';
 
 const INTRO =

@@ -2,9 +2,9 @@
  * A board from pasted text: one AI request with a fixed system text asking for a JSON object,
  * then the JSON taken out of the answer and normalised into a `BoardSpec`.
  */
-import { runAi } from '../../assistant/ai/run-ai.js';
-import { SPEC_BOARD_NAME, SPEC_COLUMN_TITLE } from '../../workspace/boards/boards.js';
-import { todayYmd } from '../kanban/card-dates.js';
+import { runAi } from '../../../assistant/ai/run-ai.js';
+import { SPEC_BOARD_NAME, SPEC_COLUMN_TITLE } from '../../../workspace/boards/boards.js';
+import { todayYmd } from '../card-dates.js';
 
 export const NO_JSON_TEXT = 'Réponse IA sans JSON exploitable.';
 export const NO_COLUMNS_TEXT = "L'IA n'a pas produit de colonnes exploitables.";

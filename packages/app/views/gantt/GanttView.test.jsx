@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { boardsMap, transact } from '../workspace/document/doc.js';
-import { addCard, createBoard, getBoard } from '../workspace/boards/boards.js';
-import * as boards from '../workspace/boards/boards.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { boardsMap, transact } from '../../workspace/document/doc.js';
+import { addCard, createBoard, getBoard } from '../../workspace/boards/boards.js';
+import * as boards from '../../workspace/boards/boards.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { GanttView } from './GanttView.jsx';
 
 let mounted;

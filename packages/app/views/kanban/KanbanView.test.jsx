@@ -2,10 +2,10 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { boardsMap, workspaceDoc } from '../workspace/document/doc.js';
-import { addCard, createBoard, getBoard, moveCard, renameColumn, setCardDone, setColumnColour, updateCard } from '../workspace/boards/boards.js';
-import { nextPaint } from '../platform/after-next-paint.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { boardsMap, workspaceDoc } from '../../workspace/document/doc.js';
+import { addCard, createBoard, getBoard, moveCard, renameColumn, setCardDone, setColumnColour, updateCard } from '../../workspace/boards/boards.js';
+import { nextPaint } from '../../platform/after-next-paint.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { KanbanView } from './KanbanView.jsx';
 
 let mounted;

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanAiDate, extractJsonObject, generateBoardFromText, kanbanAiSystemPrompt, normaliseAiBoard } from './board-generation.js';
 
 const ai = vi.hoisted(() => ({ requests: [], answer: '' }));
-vi.mock('../../assistant/ai/run-ai.js', () => ({
+vi.mock('../../../assistant/ai/run-ai.js', () => ({
   runAi: async (request) => {
     ai.requests.push(request);
     request.onChunk(ai.answer);

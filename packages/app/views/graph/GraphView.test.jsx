@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setNoteContent, updateNote } from '../workspace/notes/notes.js';
-import { addNote, clearWorkspace } from '../workspace/notes/test-fixture.js';
-import { mountForTest } from '../ui/test-mount.js';
+import { setNoteContent, updateNote } from '../../workspace/notes/notes.js';
+import { addNote, clearWorkspace } from '../../workspace/notes/test-fixture.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { GRAPH_CONTENT_DELAY_MS, GRAPH_FIT_DELAY_MS, GraphView } from './GraphView.jsx';
 
 // Without a frame clock the layout's timer falls back to timeouts, which the tests advance.

@@ -1,14 +1,14 @@
 // The timeline of every dated Kanban card; dragging a bar moves the card in time or resizes it.
 import { Fragment, useCallback, useMemo, useRef, useState } from 'react';
-import { listBoards, updateCard, useBoardsVersion } from '../workspace/boards/boards.js';
-import { GanttIcon, PrinterIcon } from '../ui/icons.jsx';
-import { diffDays, todayYmd } from './kanban/card-dates.js';
-import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt/gantt-model.js';
-import { printGantt } from './gantt/gantt-print.js';
-import { GanttAxis } from './gantt/GanttAxis.jsx';
-import { GanttRow } from './gantt/GanttRow.jsx';
-import { createLiveDates } from './gantt/live-dates.js';
-import { ViewHeading } from '../ui/ViewHeading.jsx';
+import { listBoards, updateCard, useBoardsVersion } from '../../workspace/boards/boards.js';
+import { GanttIcon, PrinterIcon } from '../../ui/icons.jsx';
+import { diffDays, todayYmd } from '../kanban/card-dates.js';
+import { ALL_BOARDS, GANTT_DAY_WIDTH, GANTT_LABEL_WIDTH, dragMode, draggedDates, ganttBlocks, ganttItems, ganttRange } from './gantt-model.js';
+import { printGantt } from './gantt-print.js';
+import { GanttAxis } from './GanttAxis.jsx';
+import { GanttRow } from './GanttRow.jsx';
+import { createLiveDates } from './live-dates.js';
+import { ViewHeading } from '../../ui/ViewHeading.jsx';
 
 function GanttEmpty() {
   return (

@@ -1,14 +1,14 @@
 // Vue graphe: the notes as circles and their wikilinks as lines, laid out by a force simulation.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useContentVersion, useTreeVersion } from '../workspace/changes/hooks.js';
-import { GraphDrawing } from './graph/GraphDrawing.jsx';
-import { GraphToolbar } from './graph/GraphToolbar.jsx';
-import { GraphZoom } from './graph/GraphZoom.jsx';
-import { edgeGroups, filterKey, hoverCircle } from './graph/graph-highlight.js';
-import { useGraphPointer } from './graph/use-graph-pointer.js';
-import { useGraphSimulation } from './graph/use-graph-simulation.js';
-import { useGraphTransform } from './graph/use-graph-transform.js';
-import { ViewHeading } from '../ui/ViewHeading.jsx';
+import { useContentVersion, useTreeVersion } from '../../workspace/changes/hooks.js';
+import { GraphDrawing } from './GraphDrawing.jsx';
+import { GraphToolbar } from './GraphToolbar.jsx';
+import { GraphZoom } from './GraphZoom.jsx';
+import { edgeGroups, filterKey, hoverCircle } from './graph-highlight.js';
+import { useGraphPointer } from './use-graph-pointer.js';
+import { useGraphSimulation } from './use-graph-simulation.js';
+import { useGraphTransform } from './use-graph-transform.js';
+import { ViewHeading } from '../../ui/ViewHeading.jsx';
 
 /** Text changes are gathered this long before the graph is read again. */
 export const GRAPH_CONTENT_DELAY_MS = 500;

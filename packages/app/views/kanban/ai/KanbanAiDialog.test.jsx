@@ -1,18 +1,18 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { isAiConfiguredWith } from '../../assistant/ai/providers.js';
-import { mountForTest } from '../../ui/test-mount.js';
-import { createBoard, deleteBoard, getBoard, listBoards } from '../../workspace/boards/boards.js';
+import { isAiConfiguredWith } from '../../../assistant/ai/providers.js';
+import { mountForTest } from '../../../ui/test-mount.js';
+import { createBoard, deleteBoard, getBoard, listBoards } from '../../../workspace/boards/boards.js';
 import { KanbanAiDialog } from './KanbanAiDialog.jsx';
 
 const ai = vi.hoisted(() => ({ settings: null, runs: [] }));
-vi.mock('../../assistant/ai-settings.js', () => ({
+vi.mock('../../../assistant/ai-settings.js', () => ({
   useAiSettings: () => ai.settings,
   isAiConfigured: (settings) => isAiConfiguredWith(settings),
 }));
 // Each request waits for the test, and rejects when cancelled.
-vi.mock('../../assistant/ai/run-ai.js', () => ({
+vi.mock('../../../assistant/ai/run-ai.js', () => ({
   runAi: (request) =>
     new Promise((resolve, reject) => {
       request.signal.addEventListener('abort', () => reject(new Error('Requête annulée.')));

@@ -1,16 +1,16 @@
 /** The view "kanban": one board at a time, chosen among tabs, with its columns and cards. */
 import { useEffect, useState } from 'react';
-import { getBoard, listBoards } from '../workspace/boards/boards.js';
-import { useBoardsVersion } from '../workspace/changes/hooks.js';
-import { askNewBoard } from './kanban/board-questions.js';
-import { chooseBoard, readLastBoard, writeLastBoard } from './kanban/board-choice.js';
-import { CardEditor } from './kanban/CardEditor.jsx';
-import { KanbanBoard } from './kanban/KanbanBoard.jsx';
-import { KanbanEmpty } from './kanban/KanbanEmpty.jsx';
-import { KanbanHeader } from './kanban/KanbanHeader.jsx';
-import { KanbanIndicators } from './kanban/KanbanIndicators.jsx';
-import { KanbanAiDialog } from './kanban-ai/KanbanAiDialog.jsx';
-import { ViewHeading } from '../ui/ViewHeading.jsx';
+import { getBoard, listBoards } from '../../workspace/boards/boards.js';
+import { useBoardsVersion } from '../../workspace/changes/hooks.js';
+import { askNewBoard } from './board-questions.js';
+import { chooseBoard, readLastBoard, writeLastBoard } from './board-choice.js';
+import { CardEditor } from './CardEditor.jsx';
+import { KanbanBoard } from './KanbanBoard.jsx';
+import { KanbanEmpty } from './KanbanEmpty.jsx';
+import { KanbanHeader } from './KanbanHeader.jsx';
+import { KanbanIndicators } from './KanbanIndicators.jsx';
+import { KanbanAiDialog } from './ai/KanbanAiDialog.jsx';
+import { ViewHeading } from '../../ui/ViewHeading.jsx';
 
 export function KanbanView({ onOpenNote, onOpenSettings }) {
   useBoardsVersion();

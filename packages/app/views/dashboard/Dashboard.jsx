@@ -1,17 +1,17 @@
 // Accueil: the greeting, quick actions, counts and the four cards of what is going on.
-import { listBoards, useBoardsVersion } from '../workspace/boards/boards.js';
-import { useWorkspaceVersion } from '../workspace/changes/hooks.js';
-import { useDisplayName } from '../workspace/account/identity.js';
-import { noteExcerpt } from '../workspace/search/note-facts.js';
-import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../ui/icons.jsx';
-import { BarChart } from './widgets/BarChart.jsx';
-import { StackedBar } from './widgets/StackedBar.jsx';
-import { globalCardStats, upcomingCards } from './kanban/board-stats.js';
-import { DashboardCard, DashboardEmpty } from './dashboard/DashboardCard.jsx';
-import { DashboardTiles } from './dashboard/DashboardTiles.jsx';
-import { RecentNotes } from './dashboard/RecentNotes.jsx';
-import { UpcomingCards } from './dashboard/UpcomingCards.jsx';
-import { activityItems, distributionSegments, greetingFor, liveNotes, recentNotes } from './dashboard/dashboard-data.js';
+import { listBoards, useBoardsVersion } from '../../workspace/boards/boards.js';
+import { useWorkspaceVersion } from '../../workspace/changes/hooks.js';
+import { useDisplayName } from '../../workspace/account/identity.js';
+import { noteExcerpt } from '../../workspace/search/note-facts.js';
+import { ClockIcon, GanttIcon, KanbanIcon, PlusIcon } from '../../ui/icons.jsx';
+import { BarChart } from '../widgets/BarChart.jsx';
+import { StackedBar } from '../widgets/StackedBar.jsx';
+import { globalCardStats, upcomingCards } from '../kanban/board-stats.js';
+import { DashboardCard, DashboardEmpty } from './DashboardCard.jsx';
+import { DashboardTiles } from './DashboardTiles.jsx';
+import { RecentNotes } from './RecentNotes.jsx';
+import { UpcomingCards } from './UpcomingCards.jsx';
+import { activityItems, distributionSegments, greetingFor, liveNotes, recentNotes } from './dashboard-data.js';
 
 const UPCOMING_SHOWN = 6;
 
