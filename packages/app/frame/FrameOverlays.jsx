@@ -7,8 +7,8 @@ import { buildPaletteCommands } from './palette/palette-commands.js';
 import { isOverlayOpen, overlayProps } from './use-overlays.js';
 
 const SettingsDialog = onDemand(() => import('./settings/SettingsDialog.jsx'), (m) => m.SettingsDialog);
-const AssistantPanel = onDemand(() => import('../assistant/AssistantPanel.jsx'), (m) => m.AssistantPanel);
-const VexloPanel = onDemand(() => import('../assistant/VexloPanel.jsx'), (m) => m.VexloPanel);
+const AssistantPanel = onDemand(() => import('../assistant/panel/AssistantPanel.jsx'), (m) => m.AssistantPanel);
+const VexloPanel = onDemand(() => import('../assistant/vexlo/VexloPanel.jsx'), (m) => m.VexloPanel);
 
 /** The palette with the frame's commands, made afresh as notes and templates change while it is open. */
 function FramePalette({ frame, onClose }) {

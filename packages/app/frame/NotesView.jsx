@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { onDemand } from '../ui/on-demand.jsx';
-import { AiBubble } from '../assistant/AiBubble.jsx';
-import { useAiSettings } from '../assistant/ai-settings.js';
+import { AiBubble } from '../assistant/bubble/AiBubble.jsx';
+import { useAiSettings } from '../assistant/ai/ai-settings.js';
 import { EmptyCard } from './EmptyCard.jsx';
 import { ErrorBoundary } from '../ui/ErrorBoundary.jsx';
 import { NoteTabs } from './tabs/NoteTabs.jsx';

@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { runShortcutCommand } from './commands.js';
 import { matchShortcut } from './shortcut-match.js';
-import { AI_ENABLED } from '../assistant/ai-settings.js';
+import { AI_ENABLED } from '../assistant/ai/ai-settings.js';
 
 /**
  * Runs the shortcut of a keydown event against the frame; returns whether it was one (its default

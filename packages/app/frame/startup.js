@@ -11,7 +11,7 @@ import { startServerSync } from '../workspace/sync/server-sync.js';
 import '../markdown/renderer.js';
 import { startMirror } from '../workspace/mirror/mirror.js';
 import './prefs.js';
-import '../assistant/ai-settings.js';
+import '../assistant/ai/ai-settings.js';
 import { installCodeCopy } from '../markdown/code-copy.js';
 import { applyStoredPaneWidths } from '../ui/panes.js';
 import { startHistoryCapture } from '../workspace/history/history.js';

@@ -1,6 +1,6 @@
 // The one call of every AI request, routed by the provider and by where the page runs.
 import { isDesktopShell } from '../../platform/desktop-shell.js';
-import { getAiSettings } from '../ai-settings.js';
+import { getAiSettings } from './ai-settings.js';
 
 const routes = {
   'claude-code': () => import('./routes/claude-code.js').then((m) => m.runClaudeCode),

@@ -3,7 +3,7 @@ import { toFriendlyAiError } from './friendly-error.js';
 import { NO_TRANSCRIPTION_PROVIDERS, DEFAULT_TRANSCRIPTION_MODEL } from './providers.js';
 import { apiAddress, bearer } from './routes/openai-compatible.js';
 import { bodyText, errorDetail, send } from './routes/server-answer.js';
-import { getAiSettings } from '../ai-settings.js';
+import { getAiSettings } from './ai-settings.js';
 
 export const NO_TRANSCRIPTION_TEXT =
   'La transcription vocale nécessite un fournisseur compatible OpenAI (OpenAI ou serveur local Whisper). Changez de fournisseur dans Réglages → Intelligence artificielle.';

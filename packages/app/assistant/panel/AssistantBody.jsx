@@ -2,7 +2,7 @@
 // the one error line and the answer.
 import { useState } from 'react';
 import { flushSync } from 'react-dom';
-import { canTranscribe, isAiConfigured } from '../ai-settings.js';
+import { canTranscribe, isAiConfigured } from '../ai/ai-settings.js';
 import { useDictation } from '../dictation/use-dictation.js';
 import { DictationControls } from './DictationControls.jsx';
 import { AssistantResult } from './AssistantResult.jsx';

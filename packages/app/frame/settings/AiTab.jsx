@@ -1,7 +1,7 @@
 // "Intelligence artificielle": the assistant's settings, each change saved at once, and the
 // connection test.
 import { useEffect, useRef, useState } from 'react';
-import { AI_ENABLED, AI_PROVIDERS, getAiSettings, setAiSettings } from '../../assistant/ai-settings.js';
+import { AI_ENABLED, AI_PROVIDERS, getAiSettings, setAiSettings } from '../../assistant/ai/ai-settings.js';
 import { isDesktopShell } from '../../platform/desktop-shell.js';
 import { keyLabel } from '../../platform/key-labels.js';
 import { runConnectionTest } from './ai-connection-test.js';

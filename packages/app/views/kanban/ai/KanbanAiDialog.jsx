@@ -1,6 +1,6 @@
 /** The dialog that turns pasted text into a new board, or into columns added to the current one. */
 import { useEffect, useRef, useState } from 'react';
-import { isAiConfigured, useAiSettings } from '../../../assistant/ai-settings.js';
+import { isAiConfigured, useAiSettings } from '../../../assistant/ai/ai-settings.js';
 import { ModalCard } from '../../../ui/ModalCard.jsx';
 import { CloseIcon, SparklesIcon } from '../../../ui/icons.jsx';
 import { appendColumnsFromSpec, createBoardFromSpec, getBoard } from '../../../workspace/boards/boards.js';

@@ -7,7 +7,7 @@ import { createBoard, deleteBoard, getBoard, listBoards } from '../../../workspa
 import { KanbanAiDialog } from './KanbanAiDialog.jsx';
 
 const ai = vi.hoisted(() => ({ settings: null, runs: [] }));
-vi.mock('../../../assistant/ai-settings.js', () => ({
+vi.mock('../../../assistant/ai/ai-settings.js', () => ({
   useAiSettings: () => ai.settings,
   isAiConfigured: (settings) => isAiConfiguredWith(settings),
 }));

@@ -1,10 +1,10 @@
 // The AI settings of the whole page: read once from "orvanne.ai", the key held per provider by the
 // secret storage, every change stored whole and broadcast.
 import { useEffect, useState } from 'react';
-import { storedObject } from '../platform/stored-object.js';
-import { getSecret, setSecret } from '../workspace/account/secrets.js';
-import { secretsLoaded } from '../workspace/sync/server-sync.js';
-import { canTranscribeWith, isAiConfiguredWith, keySecretOf, LEGACY_KEY_OWNER, sanitizeAiSettings, STORED_AI_DEFAULTS } from './ai/providers.js';
+import { storedObject } from '../../platform/stored-object.js';
+import { getSecret, setSecret } from '../../workspace/account/secrets.js';
+import { secretsLoaded } from '../../workspace/sync/server-sync.js';
+import { canTranscribeWith, isAiConfiguredWith, keySecretOf, LEGACY_KEY_OWNER, sanitizeAiSettings, STORED_AI_DEFAULTS } from './providers.js';
 
 export const AI_SETTINGS_KEY = 'orvanne.ai';
 
@@ -73,4 +73,4 @@ export function canTranscribe(settings = getAiSettings()) {
   return canTranscribeWith(settings);
 }
 
-export { AI_ENABLED, AI_PROVIDERS, DEFAULT_AI_SETTINGS } from './ai/providers.js';
+export { AI_ENABLED, AI_PROVIDERS, DEFAULT_AI_SETTINGS } from './providers.js';

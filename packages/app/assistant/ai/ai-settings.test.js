@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, createElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installDesktopBridge, removeDesktopBridge } from '../workspace/mirror/desktop-bridge.fixture.js';
-import { mountForTest } from '../ui/test-mount.js';
-import { AI_PROVIDERS } from './ai/providers.js';
+import { installDesktopBridge, removeDesktopBridge } from '../../workspace/mirror/desktop-bridge.fixture.js';
+import { mountForTest } from '../../ui/test-mount.js';
+import { AI_PROVIDERS } from './providers.js';
 
 const SETTINGS_MODULE = './ai-settings.js';
 
@@ -12,7 +12,7 @@ async function freshSettings(stored) {
   vi.resetModules();
   if (stored !== undefined) localStorage.setItem('orvanne.ai', stored);
   const settings = await import(SETTINGS_MODULE);
-  const { secretsLoaded, startServerSync } = await import('../workspace/sync/server-sync.js');
+  const { secretsLoaded, startServerSync } = await import('../../workspace/sync/server-sync.js');
   startServerSync({});
   await secretsLoaded;
   return settings;
@@ -106,7 +106,7 @@ describe('AI settings', () => {
       return name === keyName ? 'sk-late' : null;
     };
     const { useAiSettings } = await import(SETTINGS_MODULE);
-    const { secretsLoaded, startServerSync } = await import('../workspace/sync/server-sync.js');
+    const { secretsLoaded, startServerSync } = await import('../../workspace/sync/server-sync.js');
     function Shows() {
       return createElement('output', null, useAiSettings().apiKey || '(aucune)');
     }

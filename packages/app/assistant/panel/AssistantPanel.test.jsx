@@ -1,22 +1,22 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from '../ui/test-mount.js';
-import { createNote } from '../workspace/notes/store.js';
-import { canTranscribeWith, isAiConfiguredWith } from './ai/providers.js';
+import { mountForTest } from '../../ui/test-mount.js';
+import { createNote } from '../../workspace/notes/store.js';
+import { canTranscribeWith, isAiConfiguredWith } from '../ai/providers.js';
 import { AssistantPanel } from './AssistantPanel.jsx';
-import { ASSISTANT_SYSTEM_PROMPT } from './panel/assistant-prompts.js';
+import { ASSISTANT_SYSTEM_PROMPT } from './assistant-prompts.js';
 
 const ai = vi.hoisted(() => ({ settings: null, runs: [], transcribe: vi.fn() }));
 
-vi.mock('./ai-settings.js', () => ({
+vi.mock('../ai/ai-settings.js', () => ({
   useAiSettings: () => ai.settings,
   isAiConfigured: (settings) => isAiConfiguredWith(settings),
   canTranscribe: (settings) => canTranscribeWith(settings),
 }));
 
 // Each request waits for the test: it streams pieces, ends, or rejects when cancelled.
-vi.mock('./ai/run-ai.js', () => ({
+vi.mock('../ai/run-ai.js', () => ({
   runAi: (request) =>
     new Promise((resolve, reject) => {
       request.signal.addEventListener('abort', () => reject(new Error('Requête annulée.')));
@@ -24,7 +24,7 @@ vi.mock('./ai/run-ai.js', () => ({
     }),
 }));
 
-vi.mock('./ai/transcribe.js', () => ({ transcribeAudio: (...args) => ai.transcribe(...args) }));
+vi.mock('../ai/transcribe.js', () => ({ transcribeAudio: (...args) => ai.transcribe(...args) }));
 
 const LOCAL = { enabled: true, provider: 'local', baseUrl: 'http://127.0.0.1:9/v1', apiKey: '', model: 'm', transcriptionModel: 'whisper-1' };
 

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from '../ui/test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { VexloPanel } from './VexloPanel.jsx';
-import { VEXLO_CONVERSATION_KEY } from './vexlo/conversation-key.js';
-import { VEXLO_POLL_MS } from './vexlo/use-vexlo-chat.js';
+import { VEXLO_CONVERSATION_KEY } from './conversation-key.js';
+import { VEXLO_POLL_MS } from './use-vexlo-chat.js';
 
 /**
  * The service as the panel's fetch sees it: `answers[kind]` is a list of answers taken in turn

@@ -1,10 +1,10 @@
 // The assistant service's chat over the frame: a modal panel whose conversation lives on the
 // user's server; the page only keeps its id.
 import { createPortal } from 'react-dom';
-import { ModalCard } from '../ui/ModalCard.jsx';
-import { CloseIcon, VexloPanelIcon } from '../ui/icons.jsx';
-import { VexloChat } from './vexlo/VexloChat.jsx';
-import { useVexloChat } from './vexlo/use-vexlo-chat.js';
+import { ModalCard } from '../../ui/ModalCard.jsx';
+import { CloseIcon, VexloPanelIcon } from '../../ui/icons.jsx';
+import { VexloChat } from './VexloChat.jsx';
+import { useVexloChat } from './use-vexlo-chat.js';
 
 function SyncNeeded() {
   return (

@@ -2,12 +2,12 @@
 // note's body) is taken once when it opens.
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { CloseIcon, SparklesIcon } from '../ui/icons.jsx';
-import { useFocusTrap } from '../ui/use-focus-trap.js';
-import { isAiConfigured, useAiSettings } from './ai-settings.js';
-import { AssistantBody } from './panel/AssistantBody.jsx';
-import { AssistantUnconfigured } from './panel/AssistantUnconfigured.jsx';
-import { takeAssistantTarget, targetLabel } from './panel/assistant-target.js';
+import { CloseIcon, SparklesIcon } from '../../ui/icons.jsx';
+import { useFocusTrap } from '../../ui/use-focus-trap.js';
+import { isAiConfigured, useAiSettings } from '../ai/ai-settings.js';
+import { AssistantBody } from './AssistantBody.jsx';
+import { AssistantUnconfigured } from './AssistantUnconfigured.jsx';
+import { takeAssistantTarget, targetLabel } from './assistant-target.js';
 
 /**
  * The panel for `noteId`; `getView` gives the live editor or null, `onOpenSettings` opens the

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { mountForTest } from '../ui/test-mount.js';
+import { mountForTest } from '../../ui/test-mount.js';
 import { AiBubble, BUBBLE_DOUBLE_CLICK_MS } from './AiBubble.jsx';
-import { BUBBLE_POSITION_KEY } from './bubble/bubble-position.js';
+import { BUBBLE_POSITION_KEY } from './bubble-position.js';
 
 // jsdom lays nothing out: the button's offset parent is a note column of 800 × 600.
 const COLUMN = { clientWidth: 800, clientHeight: 600 };

@@ -2,8 +2,8 @@
 // double click. A click opens the panel only once a double click can no longer follow, since the
 // panel would cover the button before the second click.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { keyLabel } from '../platform/key-labels.js';
-import { SparklesIcon } from '../ui/icons.jsx';
+import { keyLabel } from '../../platform/key-labels.js';
+import { SparklesIcon } from '../../ui/icons.jsx';
 import {
   BUBBLE_DRAG_THRESHOLD,
   clampBubblePosition,
@@ -11,7 +11,7 @@ import {
   forgetBubblePosition,
   loadBubblePosition,
   storeBubblePosition,
-} from './bubble/bubble-position.js';
+} from './bubble-position.js';
 
 /** How long a click waits for a second one before it opens the panel. */
 export const BUBBLE_DOUBLE_CLICK_MS = 400;
