@@ -183,6 +183,9 @@ async function catchUp(served) {
   const ms = await done;
   writer.destroy();
   reader.destroy();
+  // Each provider's awareness keeps its timer until its document is destroyed.
+  source.destroy();
+  holder.destroy();
   return ms;
 }
 
