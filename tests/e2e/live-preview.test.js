@@ -126,6 +126,8 @@ describe('live preview', { concurrency: true }, () => {
     const app = await noteInLiveMode();
     const { page } = app;
     const table = page.locator('.cm-lp-block.cm-lp-table');
+    // The parser reaches the table in the background once the heading above it is drawn.
+    await table.locator('td').first().waitFor();
     assert.deepEqual(await table.locator('td').allTextContents(), ['Pomme', '2']);
     assert.equal((await lineTexts(page)).includes('| Fruit | Prix |'), false);
     // Vertical moves pass over a rendered block; stepping right from the blank line before it enters it.
