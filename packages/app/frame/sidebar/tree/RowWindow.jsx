@@ -66,14 +66,18 @@ export function RowWindow({ items, rowKey, renderRow, selectionKey }) {
         viewport.rowHeight = height;
         if (Math.abs(height - state.rowHeight) > 0.25) setRowHeight(height);
         if (!covered) setRange({ start: Math.max(0, from - OVERSCAN_ROWS), end: Math.min(count, to + OVERSCAN_ROWS) });
-        const held = [];
+        const held = new Set();
         if (viewport.hasHeld()) {
           const wanted = new Set(viewport.heldKeys());
+          // With its neighbours, so that Tab and Maj+Tab from a held row find the next row in the
+          // page even before the scroll that its focus caused has been heard.
           state.items.forEach((item, i) => {
-            if (wanted.has(state.rowKey(item))) held.push(i);
+            if (!wanted.has(state.rowKey(item))) return;
+            for (const n of [i - 1, i, i + 1]) if (n >= 0 && n < count) held.add(n);
           });
         }
-        if (held.join() !== state.heldIndexes.join()) setHeldIndexes(held);
+        const heldList = [...held];
+        if (heldList.join() !== state.heldIndexes.join()) setHeldIndexes(heldList);
       },
       unrenderedRows(box) {
         const container = viewport.container();

@@ -27,6 +27,7 @@ function createTreeViewport(containerRef) {
     },
     hold(key) {
       held.set(key, (held.get(key) ?? 0) + 1);
+      update();
     },
     release(key) {
       const count = (held.get(key) ?? 0) - 1;
