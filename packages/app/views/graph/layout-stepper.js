@@ -119,6 +119,17 @@ export function createLayoutStepper(simulation, { forceNames, velocityDecay, onP
     restart() {
       if (!cancel) cancel = schedule(frame);
     },
+    /**
+     * As `restart`, but from the frame after the next one when the layout is not running: the
+     * frame that paints a drawing just changed holds no piece of a tick, which at a few thousand
+     * nodes would hold back that paint by a whole force.
+     */
+    restartAfterPaint() {
+      if (cancel) return;
+      cancel = schedule(() => {
+        cancel = schedule(frame);
+      });
+    },
     /** Stops at once; a tick in progress is dropped only when the simulation is dropped too. */
     stop() {
       cancel?.();

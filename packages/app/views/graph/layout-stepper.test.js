@@ -155,4 +155,25 @@ describe('createLayoutStepper', () => {
     manual.layout.stop();
     expect(manual.pending).toBe(false);
   });
+
+  it('leaves the frame that paints a change free of ticks when restarted after the paint, and can be stopped while it waits', () => {
+    const simulation = simulationOf(graph(20));
+    let ticks = 0;
+    const manual = manualLayout(simulation, 0, () => (ticks += 1));
+    manual.layout.restartAfterPaint();
+    expect(manual.layout.running).toBe(true);
+    manual.frame();
+    expect(ticks).toBe(0);
+    manual.frame();
+    expect(ticks).toBe(1);
+    // Already running, it goes on with the next frame.
+    manual.layout.restartAfterPaint();
+    manual.frame();
+    expect(ticks).toBe(2);
+    manual.layout.stop();
+    manual.layout.restartAfterPaint();
+    manual.layout.stop();
+    expect(manual.pending).toBe(false);
+    expect(manual.layout.running).toBe(false);
+  });
 });

@@ -172,7 +172,7 @@ export function useGraphSimulation() {
     simulation.nodes(nodes);
     simulation.force('link').links(links);
     simulation.alpha(before.length === 0 ? FIRST_ALPHA : LATER_ALPHA);
-    layoutRef.current.restart();
+    layoutRef.current.restartAfterPaint();
     shownRef.current = { nodes, links };
     setShown(shownRef.current);
     return true;
