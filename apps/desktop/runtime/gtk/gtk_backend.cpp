@@ -12,6 +12,7 @@
 
 #include "core/app.hpp"
 #include "core/render_node.hpp"
+#include "core/start_environment.hpp"
 #include "core/start_trace.hpp"
 
 namespace orvanne::runtime {
@@ -288,17 +289,10 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
-    void set_start_variable(const char* name, const char* value) {
-        if (g_getenv(name)) return;
-        g_setenv(name, value, FALSE);
-        start_variables_.push_back(name);
-    }
-
-    // The variables stay set (unsetting them while other threads read the environment is unsafe):
-    // a browser opened from here gets the environment as it was without them.
+    // A browser opened from here gets the environment as it was without the start variables.
     void open_in_browser(const char* uri) const {
         GObjectPtr<GAppLaunchContext> launch(g_app_launch_context_new());
-        for (const char* name : start_variables_) g_app_launch_context_unsetenv(launch.get(), name);
+        for (const std::string& name : start_variable_names()) g_app_launch_context_unsetenv(launch.get(), name.c_str());
         g_app_info_launch_default_for_uri(uri, launch.get(), nullptr);
     }
 
@@ -544,7 +538,6 @@ private:
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
-    std::vector<const char*> start_variables_;  // set by set_start_variable for the program's start
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
