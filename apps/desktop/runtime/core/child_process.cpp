@@ -12,8 +12,7 @@
 #include <utility>
 
 #include "core/os_error.hpp"
-
-extern char** environ;
+#include "core/start_environment.hpp"
 
 namespace orvanne::runtime {
 
@@ -91,9 +90,15 @@ Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv) {
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    const std::vector<std::string> environment = child_environment();
+    std::vector<char*> entries;
+    entries.reserve(environment.size() + 1);
+    for (const std::string& entry : environment) entries.push_back(const_cast<char*>(entry.c_str()));
+    entries.push_back(nullptr);
 
     pid_t pid = -1;
-    const int started = ::posix_spawnp(&pid, args[0], &settings.actions, &settings.attributes, args.data(), environ);
+    const int started =
+        ::posix_spawnp(&pid, args[0], &settings.actions, &settings.attributes, args.data(), entries.data());
     if (started != 0) return fail(os_error_text(started));
 
     set_nonblocking(input->write.get());

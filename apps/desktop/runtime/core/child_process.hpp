@@ -25,8 +25,9 @@ public:
     static constexpr std::size_t kReadChunk = 4096;
 
     /// Starts argv[0] with the arguments that follow; a name without "/" is looked up through
-    /// PATH. The environment and working directory are this process's; SIGPIPE is back to its
-    /// default in the child. A failure is the operating system's text.
+    /// PATH. The environment (without the start variables, see child_environment) and working
+    /// directory are this process's; SIGPIPE is back to its default in the child. A failure is
+    /// the operating system's text.
     static Result<ChildProcess> spawn(const std::vector<std::string>& argv);
 
     ChildProcess(ChildProcess&& other) noexcept;

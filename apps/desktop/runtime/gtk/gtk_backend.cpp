@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/app.hpp"
+#include "core/library_search_order.hpp"
 #include "core/render_node.hpp"
+#include "core/start_environment.hpp"
 #include "core/start_trace.hpp"
 
 namespace orvanne::runtime {
@@ -45,6 +47,11 @@ struct PendingReply {
     std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;
     GObjectPtr<JSCContext> context;
 };
+
+// The libraries WebKit's processes search first for their symbols, ':' between two (from the build).
+#ifndef ORVANNE_SEARCH_FIRST
+#define ORVANNE_SEARCH_FIRST ""
+#endif
 
 // The document of a frame given inline (srcdoc).
 constexpr const char* kInlineFrameDocument = "about:srcdoc";
@@ -101,6 +108,7 @@ public:
             set_start_variable("GDK_GL", "disable");
             set_start_variable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
         }
+        preload_search_first();
         if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display (is DISPLAY set?)");
         trace_start("gtk-init");
 
@@ -288,17 +296,27 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
-    void set_start_variable(const char* name, const char* value) {
-        if (g_getenv(name)) return;
-        g_setenv(name, value, FALSE);
-        start_variables_.push_back(name);
+    // The network and web processes load the same libraries as this program. Most of their
+    // dynamic linker's symbol lookups end in a few libraries that come late in its search (the
+    // speech voice data alone takes 31,000 of 71,000, each passing the 57 libraries before it):
+    // preloaded, those are searched first, as in this program. None of them defines a symbol that
+    // a library before it defines too (libc and libm are not listed): every symbol binds where it did.
+    static void preload_search_first() {
+        std::vector<std::string_view> names;
+        for (std::string_view rest = ORVANNE_SEARCH_FIRST; !rest.empty();) {
+            const auto colon = rest.find(':');
+            names.push_back(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        }
+        std::string preload;
+        for (const std::string& path : loaded_library_paths(names)) preload += (preload.empty() ? "" : " ") + path;
+        if (!preload.empty()) set_start_variable("LD_PRELOAD", preload);
     }
 
-    // The variables stay set (unsetting them while other threads read the environment is unsafe):
-    // a browser opened from here gets the environment as it was without them.
+    // A browser opened from here gets the environment as it was without the start variables.
     void open_in_browser(const char* uri) const {
         GObjectPtr<GAppLaunchContext> launch(g_app_launch_context_new());
-        for (const char* name : start_variables_) g_app_launch_context_unsetenv(launch.get(), name);
+        for (const std::string& name : start_variable_names()) g_app_launch_context_unsetenv(launch.get(), name.c_str());
         g_app_info_launch_default_for_uri(uri, launch.get(), nullptr);
     }
 
@@ -544,7 +562,6 @@ private:
     BackendHost* host_ = nullptr;
     BackendSettings settings_;
     bool gpu_ = false;  // a render node is there: WebKit's hardware drawing keeps its default
-    std::vector<const char*> start_variables_;  // set by set_start_variable for the program's start
     GObjectPtr<WebKitWebsiteDataManager> data_manager_;
     GObjectPtr<WebKitWebContext> context_;
     std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
