@@ -49,11 +49,11 @@ export class RenderedBlockWidget extends WidgetType {
     return other instanceof RenderedBlockWidget && other.source === this.source && other.kind === this.kind;
   }
 
-  toDOM() {
+  toDOM(view) {
     const block = document.createElement('div');
     block.className = 'cm-lp-block markdown-body';
     const html = renderedBlockHtml(this.source);
-    if (this.kind === 'table') renderTableBlock(block, html);
+    if (this.kind === 'table') renderTableBlock(block, html, view);
     else block.innerHTML = html;
     return block;
   }
