@@ -9,9 +9,8 @@ export const TABLE_BLOCK_CLASS = 'cm-lp-table';
  */
 export const tableBlockEquipment = Facet.define();
 
-/** Fills a rendered block with a table's rendered HTML, marks it as a table block and equips it. */
-export function renderTableBlock(block, html, view) {
+/** Marks a block holding a rendered table as a table block and equips it. */
+export function makeTableBlock(block, view) {
   block.classList.add(TABLE_BLOCK_CLASS);
-  block.innerHTML = html;
   for (const equip of view?.state.facet(tableBlockEquipment) ?? []) equip(view, block);
 }
