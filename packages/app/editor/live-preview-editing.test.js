@@ -194,6 +194,15 @@ describe('a selection inside what the live preview draws in place of text', () =
     view.dispatch({ selection: EditorSelection.range(2, view.state.doc.length - 2) });
     expect(view.contentDOM.querySelector('.cm-lp-table')).not.toBe(null);
   });
+
+  it('draws a table with its tool bar in the update that renders it, before the editor measures', () => {
+    const view = liveEditor('| A | B |\n|---|---|\n| 1 | 2 |\n\napres');
+    view.dispatch({ selection: { anchor: 2 } });
+    expect(view.contentDOM.querySelector('.cm-lp-table')).toBe(null);
+    view.dispatch({ selection: { anchor: view.state.doc.length } });
+    const buttons = view.contentDOM.querySelectorAll('.cm-lp-table > .cm-lp-table-tools:first-child > .cm-lp-table-btn');
+    expect(Array.from(buttons, (button) => button.textContent)).toEqual(['Copier', 'Modifier']);
+  });
 });
 
 describe('a selection reaching into a closed toggle', () => {

@@ -3,7 +3,7 @@
 // toggleOpenState, ToggleOpenMarker, flipToggle, openToggle, isToggleOpen, isToggleClosed,
 // TOGGLE_HEAD_RE, EDITOR_WIKILINK_RE, EDITOR_TAG_RE, HIDDEN_MARK_NODES, selectedBlockMarker,
 // HorizontalRuleWidget, ImageWidget, BulletWidget, TaskCheckboxWidget, RenderedBlockWidget,
-// ToggleChevronWidget.
+// ToggleChevronWidget, tableBlockEquipment.
 import { caretPlacement, lineBoundaryKeys } from './caret-placement.js';
 import { livePreviewField } from './live-preview-field.js';
 import { renderedCodeClicks } from './rendered-code-clicks.js';
@@ -26,6 +26,7 @@ export { BulletWidget } from './widgets/bullet-widget.js';
 export { TaskCheckboxWidget } from './widgets/task-checkbox-widget.js';
 export { RenderedBlockWidget } from './widgets/rendered-block-widget.js';
 export { ToggleChevronWidget } from './toggles/toggle-chevron-widget.js';
+export { tableBlockEquipment } from './widgets/table-block.js';
 
 /**
  * The live preview's extensions, for the editor's live-preview compartment: clicks in rendered code

@@ -33,12 +33,25 @@ function keepsLines(tr) {
   return kept;
 }
 
+/** Whether a line that gained or lost a caret lies in a toggle, from its head line to its closing line. */
+function caretMovedInToggle(tr, pairs, caretLines) {
+  const { doc } = tr.state;
+  const before = revealedLines(tr.startState);
+  const moved = [...caretLines].filter((n) => !before.has(n)).concat([...before].filter((n) => !caretLines.has(n)));
+  return moved.some((n) => {
+    const start = doc.line(n).from;
+    return pairs.some(({ head, close }) => head <= start && start <= close);
+  });
+}
+
 /**
- * The toggles after a transaction: moved with the text when no toggle line changed, no toggle
+ * The toggles after a transaction: kept when the text stayed, no toggle was flipped and no caret
+ * came to or left a toggle's lines; moved with the text when no toggle line changed, no toggle
  * was flipped and every line kept its number and caret (what they show then stays the same);
  * otherwise drawn again from `pairs`.
  */
 function nextToggles(toggles, tr, { state, pairs, moved, caretLines }) {
+  if (!tr.docChanged && !flipsToggles(tr) && !caretMovedInToggle(tr, pairs, caretLines)) return toggles;
   if (moved && !flipsToggles(tr) && !caretLinesChanged(tr) && keepsLines(tr)) {
     if (tr.changes.empty) return toggles;
     const { changes } = tr;

@@ -1,7 +1,7 @@
 // A table or a fenced code block shown rendered, as a block, while the caret is outside it.
 import { WidgetType } from '@codemirror/view';
 import { renderMarkdown } from '../../../markdown/renderer.js';
-import { renderTableBlock } from './table-block.js';
+import { makeTableBlock } from './table-block.js';
 
 /** Pixels per source line, the height guessed for a block before it has been drawn. */
 const ESTIMATED_LINE_HEIGHT = 26;
@@ -9,27 +9,35 @@ const ESTIMATED_LINE_HEIGHT = 26;
 const KEPT_RENDERINGS = 200;
 const LONGEST_KEPT_SOURCE = 20_000;
 
-// The HTML of recently drawn blocks by their source, the least recently used first: a block drawn
-// again (scrolled back to, or left by the caret) is not rendered again.
+// The parsed HTML of recently drawn blocks by their source, the least recently used first: a block
+// drawn again (scrolled back to, or left by the caret) is neither rendered nor parsed again.
 const renderings = new Map();
 
+/** The nodes of a rendered HTML text, parsed as a block's content. */
+function parsed(html) {
+  const holder = document.createElement('div');
+  holder.innerHTML = html;
+  const nodes = document.createDocumentFragment();
+  nodes.append(...holder.childNodes);
+  return nodes;
+}
+
 /**
- * The HTML of a block's Markdown source. Sources with an image are rendered each time, as an
- * attachment's address may come in later.
+ * The rendered nodes of a block's Markdown source, a copy of its own for each drawing. Sources with
+ * an image are rendered each time, as an attachment's address may come in later.
  */
-export function renderedBlockHtml(source) {
+function renderedBlockContent(source) {
   const kept = renderings.get(source);
   if (kept !== undefined) {
     renderings.delete(source);
     renderings.set(source, kept);
-    return kept;
+    return kept.cloneNode(true);
   }
-  const html = renderMarkdown(source);
-  if (source.length <= LONGEST_KEPT_SOURCE && !source.includes('![')) {
-    renderings.set(source, html);
-    if (renderings.size > KEPT_RENDERINGS) renderings.delete(renderings.keys().next().value);
-  }
-  return html;
+  const nodes = parsed(renderMarkdown(source));
+  if (source.length > LONGEST_KEPT_SOURCE || source.includes('![')) return nodes;
+  renderings.set(source, nodes);
+  if (renderings.size > KEPT_RENDERINGS) renderings.delete(renderings.keys().next().value);
+  return nodes.cloneNode(true);
 }
 
 function insideCodeCopyButton(target) {
@@ -49,12 +57,11 @@ export class RenderedBlockWidget extends WidgetType {
     return other instanceof RenderedBlockWidget && other.source === this.source && other.kind === this.kind;
   }
 
-  toDOM() {
+  toDOM(view) {
     const block = document.createElement('div');
     block.className = 'cm-lp-block markdown-body';
-    const html = renderedBlockHtml(this.source);
-    if (this.kind === 'table') renderTableBlock(block, html);
-    else block.innerHTML = html;
+    block.append(renderedBlockContent(this.source));
+    if (this.kind === 'table') makeTableBlock(block, view);
     return block;
   }
 
