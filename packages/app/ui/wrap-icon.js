@@ -18,12 +18,11 @@ function squareSize(width, height) {
 const propName = (name) =>
   name === 'class' ? 'className' : /^(aria|data)-/.test(name) ? name : name.replace(/-([a-z])/g, (_, letter) => letter.toUpperCase());
 
-/** The props that draw `svg` again as it is: its attributes in their order, then its children. */
-function propsOf(svg, key) {
+/** The React element of `node` as it is in the page: its attributes in their order, then its children. */
+function elementOf(node, key) {
   const props = { key };
-  for (const { name, value } of svg.attributes) props[propName(name)] = value;
-  props.dangerouslySetInnerHTML = { __html: svg.innerHTML };
-  return props;
+  for (const { name, value } of node.attributes) props[propName(name)] = value;
+  return createElement(node.localName, props, ...[...node.children].map((child, index) => elementOf(child, index)));
 }
 
 /**
@@ -33,8 +32,7 @@ function propsOf(svg, key) {
  *
  * Lucide builds an icon's attributes and children through React at every mount, which a view of
  * many icons (a board's cards) pays for each one. The first icon drawn at a size and fill is read
- * back from the page; the next ones without other props are drawn from it, their children parsed
- * by the DOM in one go.
+ * back from the page into one element, which the next ones without other props are drawn from.
  */
 export function wrapIcon(Glyph) {
   const copies = new Map();
@@ -42,7 +40,7 @@ export function wrapIcon(Glyph) {
   const keeper = (key) => {
     if (!keepers.has(key)) {
       keepers.set(key, (node) => {
-        if (node && !copies.has(key)) copies.set(key, propsOf(node, key));
+        if (node && !copies.has(key)) copies.set(key, elementOf(node, key));
       });
     }
     return keepers.get(key);
@@ -53,7 +51,7 @@ export function wrapIcon(Glyph) {
     // Chosen at mount (and when the size or fill changes), so that an icon keeps its own node.
     const drawn = useRef(null);
     if (drawn.current?.key !== key) drawn.current = { key, copy: key === null ? undefined : copies.get(key) };
-    if (drawn.current.copy) return createElement('svg', drawn.current.copy);
+    if (drawn.current.copy) return drawn.current.copy;
     return createElement(Glyph, {
       key,
       size,
