@@ -2,6 +2,7 @@
 import { act, createElement as h, useState } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
+import { NOTE_ICON_CATALOGUE } from './note-icon-catalogue.js';
 import { mountForTest } from './test-mount.js';
 import * as icons from './icons.jsx';
 
@@ -86,12 +87,17 @@ describe('icons drawn again', () => {
   // time), the assistant-service eyes are drawn by hand.
   const PLAIN = NAMED_ICONS.filter((name) => !['ChevronIcon', 'VexloEyeIcon', 'VexloPanelIcon'].includes(name));
 
-  it.each(PLAIN)('%s is drawn again as lucide draws it, at each size and fill', (name) => {
+  const ICONS = [
+    ...PLAIN.map((name) => [name, icons[name]]),
+    ...NOTE_ICON_CATALOGUE.map(({ name, Icon }) => [`note icon ${name}`, Icon]),
+  ];
+
+  it.each(ICONS)('%s is drawn again as lucide draws it, at each size and fill', (_, Icon) => {
     for (const props of [{}, { width: 24 }, { filled: true }, { className: 'x' }]) {
-      const expected = renderToStaticMarkup(h(icons[name], props));
+      const expected = renderToStaticMarkup(h(Icon, props));
       // The first mount draws it; a later one and two beside each other copy it.
-      expect(drawn([h(icons[name], props)])).toEqual([expected]);
-      expect(drawn([h(icons[name], props), h(icons[name], props)])).toEqual([expected, expected]);
+      expect(drawn([h(Icon, props)])).toEqual([expected]);
+      expect(drawn([h(Icon, props), h(Icon, props)])).toEqual([expected, expected]);
     }
   });
 
