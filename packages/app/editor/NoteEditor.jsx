@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import * as Y from 'yjs';
@@ -56,6 +56,16 @@ export function NoteEditor({ noteId, onViewReady, live = true, onNavigate, onTag
       editor.destroy();
     };
   }, [noteId]);
+
+  // Hidden as it leaves the page: removing the focused editor blurs it, and the blur restyles every
+  // line for the focus-dependent selection rules; hidden first, the lines are not styled again.
+  useLayoutEffect(() => {
+    const host = hostRef.current;
+    if (host.style.display === 'none') host.removeAttribute('style');
+    return () => {
+      host.style.display = 'none';
+    };
+  }, []);
 
   useEffect(() => {
     const view = viewRef.current;

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, createElement as h } from 'react';
+import { StrictMode, act, createElement as h } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { yUndoManagerKeymap } from 'y-codemirror.next';
 import { createRoot } from 'react-dom/client';
@@ -155,5 +155,19 @@ describe('NoteEditor', () => {
     expect(getNoteText(first).toString()).toBe('un!');
     act(() => vi.advanceTimersByTime(MODIFICATION_BUMP_MS));
     expect(getNote(first).updatedAt).toBe(T0);
+  });
+
+  it('is hidden as it leaves the page, and shown again when it comes back (as the strict mode plays it)', () => {
+    const id = noteAt(T0, 'texte');
+    const container = document.createElement('div');
+    document.body.append(container);
+    const root = createRoot(container);
+    act(() => root.render(h(StrictMode, null, h(NoteEditor, { noteId: id }))));
+    const host = container.querySelector('.editor-host');
+    expect(host.hasAttribute('style')).toBe(false);
+    expect(host.querySelector('.cm-content')).not.toBeNull();
+    act(() => root.unmount());
+    expect(host.style.display).toBe('none');
+    container.remove();
   });
 });

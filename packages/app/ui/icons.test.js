@@ -1,7 +1,9 @@
 // @vitest-environment jsdom
-import { createElement as h } from 'react';
+import { act, createElement as h, useState } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
+import { NOTE_ICON_CATALOGUE } from './note-icon-catalogue.js';
+import { mountForTest } from './test-mount.js';
 import * as icons from './icons.jsx';
 
 function svgOf(element) {
@@ -69,5 +71,48 @@ describe('interface icons', () => {
     expect(eye.getAttribute('stroke-width')).toBe('1.7');
     expect([...eye.querySelectorAll('circle')].map((c) => c.getAttribute('r'))).toEqual(['3.2', '0.9']);
     expect([...panel.querySelectorAll('circle')].map((c) => c.getAttribute('r'))).toEqual(['2.8']);
+  });
+});
+
+describe('icons drawn again', () => {
+  /** Mounts `elements` side by side; resolves with each one's markup and unmounts them. */
+  function drawn(elements) {
+    const mounted = mountForTest(h('div', null, ...elements));
+    const markup = [...mounted.container.firstElementChild.children].map((svg) => svg.outerHTML);
+    mounted.unmount();
+    return markup;
+  }
+
+  // The lucide icons drawn as they are: the chevron passes its style on (lucide draws it every
+  // time), the assistant-service eyes are drawn by hand.
+  const PLAIN = NAMED_ICONS.filter((name) => !['ChevronIcon', 'VexloEyeIcon', 'VexloPanelIcon'].includes(name));
+
+  const ICONS = [
+    ...PLAIN.map((name) => [name, icons[name]]),
+    ...NOTE_ICON_CATALOGUE.map(({ name, Icon }) => [`note icon ${name}`, Icon]),
+  ];
+
+  it.each(ICONS)('%s is drawn again as lucide draws it, at each size and fill', (_, Icon) => {
+    for (const props of [{}, { width: 24 }, { filled: true }, { className: 'x' }]) {
+      const expected = renderToStaticMarkup(h(Icon, props));
+      // The first mount draws it; a later one and two beside each other copy it.
+      expect(drawn([h(Icon, props)])).toEqual([expected]);
+      expect(drawn([h(Icon, props), h(Icon, props)])).toEqual([expected, expected]);
+    }
+  });
+
+  it('an icon whose size changes is drawn at its new size', () => {
+    // Both sizes drawn once before, so that the icon below is a copy at either size.
+    drawn([h(icons.CheckIcon), h(icons.CheckIcon, { width: 24 })]);
+    let resize;
+    function Sized() {
+      const [size, setSize] = useState(16);
+      resize = setSize;
+      return h(icons.CheckIcon, { width: size });
+    }
+    const mounted = mountForTest(h(Sized));
+    act(() => resize(24));
+    expect(mounted.container.innerHTML).toBe(renderToStaticMarkup(h(icons.CheckIcon, { width: 24 })));
+    mounted.unmount();
   });
 });

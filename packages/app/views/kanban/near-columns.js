@@ -42,26 +42,38 @@ function measure(row) {
   };
 }
 
+/**
+ * The row's sizes at its last measure and the window's width then: a board shown again in a window
+ * as wide starts with the columns that fit its row, not the guess, so its first render is its last.
+ */
+let lastMeasure = null;
+
+/** The columns in view of a row just put in the page (not scrolled), before it can be measured. */
+function firstRange(count) {
+  const width = typeof window === 'undefined' ? 0 : window.innerWidth;
+  const sizes = lastMeasure?.windowWidth === width ? lastMeasure.view : { ...FIRST_GUESS, width };
+  return nearRange({ ...sizes, scrollLeft: 0 }, count, 0);
+}
+
 const everyColumn = (count) => ({ first: 0, last: count - 1 });
 const covers = (range, next) => range.first <= next.first && range.last >= next.last;
 
 /**
  * For the board's scrolling row of `count` columns: the ref to put on it, and the range of the
- * columns to put in the page. The first render guesses it from the window's width; it is measured
- * before the first paint, then again on every scroll and resize of the row. The first frame has
- * only the columns in view; the margin on each side comes in after it. A row that is not laid out
- * (no width) has every column.
+ * columns to put in the page. The first render takes it from the row's last measure in a window as
+ * wide, else guesses it from the window's width; it is measured before the first paint, then again
+ * on every scroll and resize of the row. The first frame has only the columns in view; the margin
+ * on each side comes in after it. A row that is not laid out (no width) has every column.
  */
 export function useNearColumns(count) {
   const ref = useRef(null);
-  const [range, setRange] = useState(() =>
-    nearRange({ ...FIRST_GUESS, scrollLeft: 0, width: typeof window === 'undefined' ? 0 : window.innerWidth }, count, 0),
-  );
+  const [range, setRange] = useState(() => firstRange(count));
   const [painted, setPainted] = useState(false);
   const update = useCallback(() => {
     const row = ref.current;
     if (!row) return;
     const view = measure(row);
+    if (view) lastMeasure = { windowWidth: window.innerWidth, view };
     const next = view ? nearRange(view, count, painted ? MARGIN : 0) : everyColumn(count);
     // A range that still covers the near columns is kept, unless it holds many more.
     setRange((current) => (covers(current, next) && current.last - current.first <= next.last - next.first + 4 ? current : next));

@@ -1,4 +1,7 @@
-import { describe, expect, it } from 'vitest';
+// @vitest-environment jsdom
+import { createElement as h } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { mountForTest } from '../../ui/test-mount.js';
 import { nearRange } from './near-columns.js';
 
 /** A row seen 300 px wide, holding columns of 100 px with a gap of 10 px after a padding of 16 px. */
@@ -17,5 +20,44 @@ describe('the columns near the board view', () => {
     ['no column', 0, 0, 50, { first: 0, last: -1 }],
   ])('%s', (_, scrollLeft, count, margin, expected) => {
     expect(nearRange(row(scrollLeft), count, margin)).toEqual(expected);
+  });
+});
+
+describe('the columns of a board put in the page anew', () => {
+  // Elements lay out at the width their `data-width` gives (jsdom lays out nothing).
+  const laidOut = { get() { return Number(this.dataset?.width ?? 0); }, configurable: true };
+  beforeEach(() => {
+    vi.resetModules();
+    for (const size of ['clientWidth', 'offsetWidth']) Object.defineProperty(HTMLElement.prototype, size, laidOut);
+  });
+  afterEach(() => {
+    for (const size of ['clientWidth', 'offsetWidth']) delete HTMLElement.prototype[size];
+    vi.unstubAllGlobals();
+  });
+
+  /** Mounts a row 946 px wide of 50 columns 280 px wide; resolves with the range of its first render. */
+  async function firstRenderRange(useNearColumns) {
+    let first = null;
+    function Row() {
+      const { ref, range } = useNearColumns(50);
+      first ??= range;
+      return h('div', { ref, 'data-width': 946, style: { columnGap: '14px', paddingLeft: '16px' } }, [
+        h('div', { key: 'c', className: 'kanban-col-wrap' }, h('section', { className: 'kanban-column', 'data-width': 280 })),
+      ]);
+    }
+    mountForTest(h(Row)).unmount();
+    return first;
+  }
+
+  it.each([
+    // The guess takes the window's 1280 px for the row: one column more than the row shows.
+    ['shown again in a window as wide, it starts with the columns its row showed', 1280, { first: 0, last: 3 }],
+    ['in a window of another width, it starts with the guess from the window', 1600, { first: 0, last: 5 }],
+  ])('%s', async (_, widthAgain, expected) => {
+    const { useNearColumns } = await import('./near-columns.js');
+    vi.stubGlobal('innerWidth', 1280);
+    expect(await firstRenderRange(useNearColumns)).toEqual({ first: 0, last: 4 });
+    vi.stubGlobal('innerWidth', widthAgain);
+    expect(await firstRenderRange(useNearColumns)).toEqual(expected);
   });
 });
