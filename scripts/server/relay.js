@@ -14,6 +14,57 @@ let relayCount = 0;
 // benchmark holding yjs's other build) must not load a second time.
 let utilities = null;
 const loadUtilities = () => (utilities ??= import('@y/websocket-server/utils'));
+let updates = null;
+const loadUpdates = () => (updates ??= Promise.all([import('yjs'), import('lib0/decoding'), import('lib0/encoding')]));
+
+// y-websocket's message of the sync protocol, and its kinds that carry an update.
+const SYNC_MESSAGE = 0;
+const SYNC_STEP_2 = 1;
+const SYNC_UPDATE = 2;
+
+/**
+ * The utilities send every change of the room to every device, the one it came from included: a
+ * device that sends its whole workspace on connecting would read it all back, holding its page for
+ * the better part of a second. While a device's own message is handled, what goes back to it is cut
+ * to the part of the change it does not hold (none but for changes that waited for its message).
+ */
+function withoutOwnUpdates(ws, [Y, decoding, encoding]) {
+  // The device's state vector as far as its message shows it, while that message is handled.
+  let own = null;
+  const updateOf = (message) => {
+    const decoder = decoding.createDecoder(message);
+    if (decoding.readVarUint(decoder) !== SYNC_MESSAGE) return null;
+    const kind = decoding.readVarUint(decoder);
+    return kind === SYNC_STEP_2 || kind === SYNC_UPDATE ? decoding.readVarUint8Array(decoder) : null;
+  };
+  ws.on('message', (data) => {
+    try {
+      const update = updateOf(new Uint8Array(data));
+      own = update && Y.encodeStateVectorFromUpdate(update);
+    } catch {
+      own = null;
+    }
+  });
+  const send = ws.send.bind(ws);
+  ws.send = (message, ...rest) => {
+    let update = null;
+    try {
+      update = own && updateOf(message);
+    } catch {
+      update = null;
+    }
+    if (!update) return send(message, ...rest);
+    const encoder = encoding.createEncoder();
+    encoding.writeVarUint(encoder, SYNC_MESSAGE);
+    encoding.writeVarUint(encoder, SYNC_UPDATE);
+    encoding.writeVarUint8Array(encoder, Y.diffUpdate(update, own));
+    return send(encoding.toUint8Array(encoder), ...rest);
+  };
+  // Registered after the utilities' own listener: the message has been handled.
+  return () => ws.on('message', () => {
+    own = null;
+  });
+}
 
 /**
  * A relay for the room. `sessionOf(req, url)` names the session presented, or null;
@@ -52,13 +103,15 @@ export function createRelay({ sessionOf, allowRequest }) {
       if (!allowRequest(req)) return refuse(socket, 403);
       const session = sessionOf(req, url);
       if (!session) return refuse(socket, 401);
-      loadUtilities()
-        .then(({ setupWSConnection }) => {
+      Promise.all([loadUtilities(), loadUpdates()])
+        .then(([{ setupWSConnection }, modules]) => {
           // The session may have ended while the utilities loaded.
           if (sessionOf(req, url) !== session) return refuse(socket, 401);
           wss.handleUpgrade(req, socket, head, (ws) => {
             track(session, ws);
+            const handled = withoutOwnUpdates(ws, modules);
             setupWSConnection(ws, req, { docName });
+            handled();
           });
         })
         .catch(() => socket.destroy());

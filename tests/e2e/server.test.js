@@ -417,6 +417,29 @@ describe('local server', { concurrency: true }, () => {
     }
   });
 
+  it('sends a device’s edit to the other devices, and back to it only what it lacks', async () => {
+    const running = await startServer({ root, port: 0 });
+    const a = await connectDevice(running.port);
+    const b = await connectDevice(running.port);
+    try {
+      let received = 0;
+      a.provider.ws.on('message', (data) => {
+        received += data.byteLength;
+      });
+      const text = 'une ligne de mots ordinaires\n'.repeat(4000);
+      a.text.insert(0, text);
+      await eventually(() => b.text.toString() === text, [[b.doc, 'update']], 'a’s edit at b');
+      // b's answer, relayed after a's edit: a has had every message sent to it before.
+      b.text.insert(0, 'b ');
+      await eventually(() => a.text.toString() === `b ${text}`, [[a.doc, 'update']], 'b’s edit at a');
+      assert.ok(received < text.length / 10, `a read back ${received} bytes of its own ${text.length}-character edit`);
+    } finally {
+      a.destroy();
+      b.destroy();
+      await running.close();
+    }
+  });
+
   it('relays edits and presence between two devices, and after a restart with edits made offline', { timeout: 60_000 }, async () => {
     let running = await startServer({ root, port: 0, account: ACCOUNT });
     const port = running.port;

@@ -193,9 +193,10 @@ describe('searches begun one after the other while the index is being built', ()
     const before = indexed();
     expect(before).toBeGreaterThan(0);
     await restart(10);
-    expect(clock).toBeLessThan(1000);
+    expect(clock).toBeLessThan(search.BUILD_PAUSE_MS);
     expect(indexed()).toBe(before);
-    await restart(40);
+    while (clock <= search.BUILD_PAUSE_MS) await restart(1);
+    await restart(5);
     expect(indexed()).toBeGreaterThan(before);
     await search.whenSearchIndexReady();
   });

@@ -15,6 +15,7 @@ import { bestFirst, searchHits } from './search-index-adapter.js';
 import { scanDocument, TextScan } from './search-scan.js';
 import { matchesTagFilters, parseSearchQuery } from './search-query.js';
 import { pairSafeEnd } from '../document/text-boundary.js';
+import { afterNextPaint } from '../../platform/after-next-paint.js';
 import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;
@@ -45,10 +46,14 @@ let watching = false;
 let drain = null;
 let waiters = [];
 // Scans under way (`searchNotesSoon`): the build waits for them, but never for longer than
-// PAUSE_MS in a row, so that scans begun one after the other cannot starve it.
+// BUILD_PAUSE_MS in a row, so that scans begun one after the other cannot starve it.
 let scans = 0;
 let pausedAt = null;
-const PAUSE_MS = 1000;
+/** The longest pause of the build for scans: a word typed at a person's pace on a loaded machine. */
+export const BUILD_PAUSE_MS = 2000;
+// After the last scan, the build waits this long past the next paint, so that the next keys typed
+// and the results they bring meet none of its slices.
+const QUIET_AFTER_SCAN_MS = 250;
 // The index's hits for the last text, valid while the index is unchanged: a list re-rendered for
 // other reasons (a pin, an archive) filters them afresh without searching again.
 let lastHits = null;
@@ -248,14 +253,31 @@ function drainStep(job) {
   return false;
 }
 
-const paused = () => scans > 0 && pausedAt !== null && performance.now() - pausedAt <= PAUSE_MS;
+const paused = () => scans > 0 && pausedAt !== null && performance.now() - pausedAt <= BUILD_PAUSE_MS;
 
 function pauseDrain() {
   const now = performance.now();
   pausedAt ??= now;
-  if (now - pausedAt > PAUSE_MS) return;
+  if (now - pausedAt > BUILD_PAUSE_MS) {
+    resumeDrain();
+    return;
+  }
   drain?.cancel();
   drain = null;
+}
+
+// Counts the ends of scans: only the wait begun at the last one resumes the build.
+let scanEnds = 0;
+
+// Once the last scan is over, the results just found are drawn before the build goes on.
+function resumeDrainSoon() {
+  scanEnds += 1;
+  const end = scanEnds;
+  afterNextPaint(() =>
+    setTimeout(() => {
+      if (end === scanEnds && !paused()) resumeDrain();
+    }, QUIET_AFTER_SCAN_MS),
+  );
 }
 
 function resumeDrain() {
@@ -435,7 +457,7 @@ export function searchNotesSoon(query, { includeArchived = false } = {}) {
     if (over) return;
     over = true;
     scans -= 1;
-    if (scans === 0) resumeDrain();
+    if (scans === 0) resumeDrainSoon();
   };
   const job = runInSlices(() => {
     if (next < ids.length) {

@@ -24,6 +24,13 @@ function syncTypeOf(data) {
   }
 }
 
+// Whether a transaction changed the document, as yjs decides whether to emit its update.
+function changedDocument(transaction) {
+  if (transaction.deleteSet.clients.size > 0) return true;
+  for (const [client, clock] of transaction.afterState) if (transaction.beforeState.get(client) !== clock) return true;
+  return false;
+}
+
 /**
  * Tracks `doc`'s local changes (every update not applied by a sync provider) against the server's
  * acknowledgements, seen through the sockets of `socketClass()`.
@@ -41,8 +48,10 @@ export function createDelivery(doc) {
     for (const listener of [...listeners]) listener();
   };
 
-  doc.on('update', (_update, origin) => {
-    if (!(origin instanceof WebsocketProvider)) made += 1;
+  // Counted without an update listener: one would have yjs encode every transaction, the start's
+  // read of the stored workspace included (half a second with 10,000 notes).
+  doc.on('afterTransactionCleanup', (transaction) => {
+    if (!(transaction.origin instanceof WebsocketProvider) && changedDocument(transaction)) made += 1;
   });
 
   function sent(socket, data) {
