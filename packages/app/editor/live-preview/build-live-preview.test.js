@@ -114,23 +114,13 @@ describe('images', () => {
 });
 
 describe('wikilinks and tags', () => {
-  /** The texts that the preview hides without a widget, in order. */
-  const hiddenTexts = (state) => {
-    const texts = [];
-    for (const cursor = state.field(livePreviewField).atomic.iter(); cursor.value; cursor.next()) {
-      if (!cursor.value.spec.widget) texts.push(state.doc.sliceString(cursor.from, cursor.to));
-    }
-    return texts;
-  };
-
   it.each([
-    ['[[Cible]]', 'Cible', ['[[', ']]']],
-    ['[[Cible|alias]]', 'alias', ['[[Cible|', ']]']],
-  ])('shows %s off the caret line as %s, and marks it whole, hiding its brackets once', (link, shown, hidden) => {
+    ['[[Cible]]', 'Cible'],
+    ['[[Cible|alias]]', 'alias'],
+  ])('shows %s off the caret line as %s, and marks it whole', (link, shown) => {
     const state = previewState(`voir ${link} fin\n\nx‸`);
     expect(visibleLines(state)[0]).toBe(`voir ${shown} fin`);
     expect(markedTexts(state, 'cm-lp-wikilink')).toEqual([link]);
-    expect(hiddenTexts(state)).toEqual(hidden);
   });
 
   it('keeps a wikilink raw but marked on the caret line, leaves an empty alias unmarked and accepts "[" in a target', () => {

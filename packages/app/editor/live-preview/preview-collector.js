@@ -29,17 +29,6 @@ function insideFold(from, to, folds) {
   return false;
 }
 
-/** The ranges that lie wholly inside another of `ranges` (of two equal ranges, one counts as inside). */
-function coveredRanges(ranges) {
-  const covered = new Set();
-  let reach = -1;
-  for (const range of [...ranges].sort((a, b) => a.from - b.from || b.to - a.to)) {
-    if (range.to <= reach) covered.add(range);
-    else reach = range.to;
-  }
-  return covered;
-}
-
 /**
  * The decorations of one build, with the caret lines that the build reveals: marks, line classes,
  * replaced ranges within one line (`inline`) and the others, blocks and ranges over several lines
@@ -54,7 +43,6 @@ export class PreviewCollector {
     this.replaced = [];
     this.inline = [];
     this.spanning = [];
-    this.hidden = [];
     this.line = null;
   }
 
@@ -76,10 +64,7 @@ export class PreviewCollector {
   }
 
   hide(from, to) {
-    if (to <= from) return;
-    const range = HIDDEN.range(from, to);
-    this.hidden.push(range);
-    this.replaceRange(range);
+    if (to > from) this.replaceRange(HIDDEN.range(from, to));
   }
 
   replace(from, to, widget) {
@@ -107,19 +92,6 @@ export class PreviewCollector {
   /** Replaces whole lines by a block widget, or hides them when there is no widget. */
   block(from, to, widget) {
     this.replaced.push((widget ? Decoration.replace({ widget, block: true }) : HIDDEN_BLOCK).range(from, to));
-  }
-
-  /**
-   * Drops the hidden ranges that lie inside another hidden range (a wikilink's brackets hide the
-   * link marks under them): they hide nothing more, yet the editor would draw each one.
-   */
-  dropCovered() {
-    const covered = coveredRanges(this.hidden);
-    if (covered.size === 0) return this;
-    const kept = (range) => !covered.has(range);
-    this.replaced = this.replaced.filter(kept);
-    this.inline = this.inline.filter(kept);
-    return this;
   }
 
   /** Drops what lies inside the folded ranges. */

@@ -5,13 +5,12 @@ import { addSyntaxDecorations } from './syntax-decorations.js';
 
 /**
  * Collects the decorations that start from `from` (a line start) to `to` (a line end), none of
- * the front matter before `bodyStart`, leaving out what lies inside the folded ranges and the
- * hidden ranges inside other hidden ranges. Within a paragraph's line, `from` and `to` may also
- * be places that no wikilink or tag crosses.
+ * the front matter before `bodyStart`, leaving out what lies inside the folded ranges. Within a
+ * paragraph's line, `from` and `to` may also be places that no wikilink or tag crosses.
  */
 export function collectRegion(state, { bodyStart, from, to, caretLines, folds }) {
   const out = new PreviewCollector(state, caretLines);
   const rendered = addSyntaxDecorations(state, bodyStart, from, to, out);
   addLinkAndTagMarks(state, from, to, rendered, out);
-  return out.dropCovered().dropInside(folds);
+  return out.dropInside(folds);
 }
