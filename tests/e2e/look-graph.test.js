@@ -114,6 +114,27 @@ describe('the look of the dashboard and the note graph', { concurrency: true }, 
     await app.close();
   });
 
+  it('draws the nodes at full size at once under reduced motion', async () => {
+    const app = await browser.openApp();
+    const { page } = app;
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await sidebarNote(page, 'Bienvenue dans Orvanne Notes').waitFor();
+    await importNotes(page, NOTES);
+    await selectView(page, 'Vue graphe');
+    await node(page, 'Budget').waitFor();
+    const drawn = await page.evaluate(() => ({
+      entrances: document.getAnimations().filter((animation) => animation.effect?.target?.closest?.('.graph-nodes')).length,
+      circles: [...document.querySelectorAll('.graph-nodes .node circle')].map((circle) => {
+        const { r, strokeWidth } = getComputedStyle(circle);
+        return `${r} ${strokeWidth}` === `${circle.getAttribute('r')}px 1.5px`;
+      }),
+    }));
+    assert.equal(drawn.entrances, 0);
+    assert.ok(drawn.circles.length >= 3 && drawn.circles.every(Boolean), JSON.stringify(drawn));
+    assert.deepEqual(app.errors, []);
+    await app.close();
+  });
+
   it('fades the graph labels with the zoom, except the hovered node’s label', async () => {
     const app = await browser.openApp();
     const { page } = app;

@@ -13,7 +13,8 @@
  * animationstart and an animationend event per element, and with React listening for them at its
  * root, thousands of nodes appearing at once meant thousands of events dispatched through the
  * page in the first frames. Script animations send none. Each one copies a prepared effect, so
- * the keyframes are read and parsed once, not once per circle.
+ * the keyframes are read and parsed once, not once per circle. Under the reduced-motion
+ * preference no entrance runs: the stylesheet's `animation: none` does not reach script animations.
  */
 
 const POP_KEYFRAMES = [{ offset: 0, '--graph-pop': '0' }];
@@ -73,6 +74,10 @@ function play(template, element) {
   startOnNextFrame(view, animation);
 }
 
+function reducesMotion(document) {
+  return document?.defaultView?.matchMedia?.('(prefers-reduced-motion: reduce)')?.matches === true;
+}
+
 /**
  * Runs the entrance once on each circle of the node groups `groups` (the children of `holder`)
  * not yet entered; `entered` remembers the circles and holders.
@@ -85,7 +90,7 @@ export function enterCircles(holder, groups, entered) {
     entered.add(circle);
     fresh.push(circle);
   }
-  if (fresh.length === 0) return;
+  if (fresh.length === 0 || reducesMotion(fresh[0].ownerDocument)) return;
   const template = templateFor(fresh[0].ownerDocument);
   if (!template) {
     for (const circle of fresh) {

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { enterCircles } from './node-entrance.js';
 
 /** A document whose effects and animations record what they were asked to play, on which element. */
-function fakeDocument({ registeredProperties, frames = null }) {
+function fakeDocument({ registeredProperties, frames = null, reducedMotion = false }) {
   const played = [];
   const timeline = { currentTime: 1000 };
   class KeyframeEffect {
@@ -32,6 +32,7 @@ function fakeDocument({ registeredProperties, frames = null }) {
     }
   }
   const view = { KeyframeEffect, Animation, CSS: registeredProperties ? { registerProperty() {} } : {} };
+  view.matchMedia = (query) => ({ matches: reducedMotion && query === '(prefers-reduced-motion: reduce)' });
   if (frames) view.requestAnimationFrame = (callback) => frames.push(callback);
   return { document: { defaultView: view, timeline }, played, timeline };
 }
@@ -96,5 +97,14 @@ describe('enterCircles', () => {
 
     enterCircles(holder, [...groups, ...drawing(document, ['d']).groups], entered);
     expect(frames).toHaveLength(1);
+  });
+
+  it('plays no entrance under the reduced-motion preference, the circles counting as entered', () => {
+    const { document, played } = fakeDocument({ registeredProperties: true, reducedMotion: true });
+    const { holder, groups } = drawing(document, ['a', 'b']);
+    const entered = new WeakSet();
+    enterCircles(holder, groups, entered);
+    expect(played).toEqual([]);
+    expect(groups.every((group) => entered.has(group.firstElementChild.firstElementChild))).toBe(true);
   });
 });
