@@ -21,7 +21,9 @@ export const editorTheme = EditorView.theme({
   '.cm-line': { padding: '0 1.5rem' },
   '&.cm-focused': { outline: 'none' },
   '.cm-cursor, .cm-dropCursor': { borderLeft: '2px solid var(--accent)' },
-  '.cm-selectionBackground, &.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground, ::selection': {
+  // The native selection shows only in panels and tooltips: the content's has rules of its own, and a
+  // rule matching every element would be tried on each one drawn.
+  '.cm-selectionBackground, &.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground, .cm-panels ::selection, .cm-tooltip ::selection': {
     backgroundColor: 'var(--selection)',
   },
   '.cm-activeLine': { backgroundColor: 'var(--active-line)' },

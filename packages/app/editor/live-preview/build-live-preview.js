@@ -8,14 +8,19 @@ import { collectRegion } from './region-decorations.js';
 import { addToggleDecorations } from './toggles/toggle-decorations.js';
 import { findTogglePairs } from './toggles/toggle-pairs.js';
 
-/** The decoration sets of a collector: marks, line classes, replaced ranges over several lines or blocks, and within a line. */
+/**
+ * The decoration sets of a collector: marks, line classes, replaced ranges over several lines or
+ * blocks, and within a line; with `drawn`, those within a line as drawn, when the collector joined them.
+ */
 export function layersOf(collector) {
-  return {
+  const layers = {
     marks: Decoration.set(collector.marks, true),
     lines: Decoration.set(collector.lines, true),
     replaced: Decoration.set(collector.replaced, true),
     inline: Decoration.set(collector.inline, true),
   };
+  if (collector.drawn) layers.drawn = Decoration.set(collector.drawn, true);
+  return layers;
 }
 
 /** The toggle pairs of a state, found from the line after the front matter end `bodyStart` on. */
@@ -40,8 +45,8 @@ export function bodyFrom(state, bodyStart) {
  * The live preview's decorations, from the layers of the tree and line patterns and the toggles.
  * The editor is given `lines`, the line classes of the tree and patterns; `layout`, the other
  * decorations that can move lines (blocks, ranges over several lines, the toggles' line classes);
- * `inline`, those that stay within a line. `deco` (all of them) and `atomic` (the replaced
- * ranges) are joined when first read.
+ * `inline`, those that stay within a line, with the runs of hidden ranges joined. `deco` (all of
+ * them) and `atomic` (the replaced ranges, each hidden one apart) are joined when first read.
  */
 class LivePreviewDecorations {
   constructor({ bodyStart, layers, toggles }) {
@@ -50,7 +55,7 @@ class LivePreviewDecorations {
     this.toggles = toggles;
     this.lines = layers.lines;
     this.layout = RangeSet.join([layers.replaced, toggles.lines, toggles.replaced]);
-    this.inline = RangeSet.join([layers.marks, layers.inline, toggles.inline]);
+    this.inline = RangeSet.join([layers.marks, layers.drawn, toggles.inline]);
     this.joined = null;
     this.atomicRanges = null;
   }
@@ -83,7 +88,7 @@ export function buildLivePreview(state) {
   const from = bodyFrom(state, bodyStart);
   const region =
     from < 0
-      ? new PreviewCollector(state, caretLines)
+      ? new PreviewCollector(state, caretLines).joinHidden()
       : collectRegion(state, { bodyStart, from, to: state.doc.length, caretLines, folds: toggles.folds });
   return assemblePreview({ bodyStart, layers: layersOf(region), toggles });
 }

@@ -2,20 +2,10 @@
 import { syntaxTree } from '@codemirror/language';
 import { revealedLines, revealingPositions } from './revealed-lines.js';
 import { changedInParagraph } from './paragraph-changes.js';
+import { LONG_LINE, cutsAt } from './run-cuts.js';
 
-/** Lines at least this long are decorated again around the change only, not whole. */
-const LONG_LINE = 2000;
 /** How far from a change the end of such a run is looked for before the line's end is taken. */
 const CUT_SEARCH = 1000;
-
-/**
- * Whether `text[i]` may start a run of a long line: after a "]" and before no bracket, so that no
- * wikilink or tag crosses it or starts there (neither holds a "]" before its end, a tag follows
- * a space or "(", a wikilink starts with "[").
- */
-function cutsAt(text, i) {
-  return text[i - 1] === ']' && text[i] !== ']' && text[i] !== '[';
-}
 
 /**
  * Whether the characters on both sides of `pos` were there side by side before the changes

@@ -1,5 +1,6 @@
 // Gathers the decorations of one live-preview build: marks, line classes and replaced ranges.
 import { Decoration } from '@codemirror/view';
+import { mayCutAt } from './run-cuts.js';
 
 const HIDDEN = Decoration.replace({});
 const HIDDEN_BLOCK = Decoration.replace({ block: true });
@@ -30,6 +31,29 @@ function insideFold(from, to, folds) {
 }
 
 /**
+ * `ranges` (replaced ranges within lines of `doc`) with each run of hidden ranges that overlap or
+ * touch drawn as one: the editor draws every replaced range as an element between two buffer
+ * images, all of no width, so a run drawn whole shows the same with fewer elements. No run is
+ * joined where a long line may be decorated again piece by piece, so that a piece gives what a whole build gives.
+ */
+function joinHiddenRuns(doc, ranges) {
+  const sorted = ranges.slice().sort((a, b) => a.from - b.from);
+  const drawn = [];
+  let line = null;
+  for (const range of sorted) {
+    const last = drawn[drawn.length - 1];
+    if (range.value !== HIDDEN || !last || last.value !== HIDDEN || range.from > last.to) {
+      drawn.push(range);
+      continue;
+    }
+    if (!line || range.from > line.to) line = doc.lineAt(range.from);
+    if (mayCutAt(doc, line, range.from)) drawn.push(range);
+    else if (range.to > last.to) drawn[drawn.length - 1] = HIDDEN.range(last.from, range.to);
+  }
+  return drawn;
+}
+
+/**
  * The decorations of one build, with the caret lines that the build reveals: marks, line classes,
  * replaced ranges within one line (`inline`) and the others, blocks and ranges over several lines
  * (`replaced`), which alone can change where lines start and how high they are.
@@ -42,6 +66,7 @@ export class PreviewCollector {
     this.lines = [];
     this.replaced = [];
     this.inline = [];
+    this.drawn = null;
     this.spanning = [];
     this.line = null;
   }
@@ -92,6 +117,15 @@ export class PreviewCollector {
   /** Replaces whole lines by a block widget, or hides them when there is no widget. */
   block(from, to, widget) {
     this.replaced.push((widget ? Decoration.replace({ widget, block: true }) : HIDDEN_BLOCK).range(from, to));
+  }
+
+  /**
+   * Sets `drawn`, the inline ranges as the editor draws them, hidden runs joined; `inline`
+   * keeps each piece, so that the caret stops where it did.
+   */
+  joinHidden() {
+    this.drawn = joinHiddenRuns(this.doc, this.inline);
+    return this;
   }
 
   /** Drops what lies inside the folded ranges. */

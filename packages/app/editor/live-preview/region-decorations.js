@@ -12,5 +12,5 @@ export function collectRegion(state, { bodyStart, from, to, caretLines, folds })
   const out = new PreviewCollector(state, caretLines);
   const rendered = addSyntaxDecorations(state, bodyStart, from, to, out);
   addLinkAndTagMarks(state, from, to, rendered, out);
-  return out.dropInside(folds);
+  return out.dropInside(folds).joinHidden();
 }

@@ -10,7 +10,7 @@ import { ToggleChevronWidget } from './toggles/toggle-chevron-widget.js';
 import { mapTogglePairs } from './toggles/toggle-pairs.js';
 import { treeChange } from './tree-changes.js';
 
-const LAYERS = ['marks', 'lines', 'replaced', 'inline'];
+const LAYERS = ['marks', 'lines', 'replaced', 'inline', 'drawn'];
 
 const flipsToggles = (tr) => tr.effects.some((effect) => effect.is(flipToggle) || effect.is(openToggle));
 
