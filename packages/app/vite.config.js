@@ -1,13 +1,16 @@
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
+import { preloadFonts } from './vite/preload-fonts.js';
 import { renderBlockingEntry } from './vite/render-blocking-entry.js';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
+// The web fonts that the first screen shows: the logo's and the monospaced labels'.
+const FIRST_SCREEN_FONTS = ['archivo-latin-wdth-normal', 'jetbrains-mono-latin-400-normal', 'jetbrains-mono-latin-600-normal'];
 
 export default defineConfig({
   root: here('./frame'),
   base: './',
-  plugins: [renderBlockingEntry()],
+  plugins: [renderBlockingEntry(), preloadFonts(FIRST_SCREEN_FONTS)],
   publicDir: here('./public'),
   build: {
     // A separate output folder lets several builds and page tests run side by side.

@@ -1,6 +1,6 @@
 // Fenced code inside a frame with a language chip and a copy button.
 import { escapeHtml } from './escape-html.js';
-import { highlighter } from './highlighter.js';
+import { codeHighlighter } from './highlighter.js';
 import { highlightShell, SHELL_LANGUAGES } from './shell-highlight.js';
 import { codeLanguageLabel } from './code-language-labels.js';
 import { COPY_BUTTON_HTML } from './code-copy.js';
@@ -9,7 +9,7 @@ function colourCode(content, word, language) {
   if (SHELL_LANGUAGES.has(word.toLowerCase())) return highlightShell(content.replace(/\n$/, ''));
   if (language) {
     try {
-      return highlighter.highlight(content, { language, ignoreIllegals: true }).value;
+      return codeHighlighter().highlight(content, { language, ignoreIllegals: true }).value;
     } catch {
       // fall through to plain text
     }
@@ -22,7 +22,7 @@ export function codeFramePlugin(md) {
   md.renderer.rules.fence = (tokens, idx) => {
     const token = tokens[idx];
     const word = md.utils.unescapeAll(token.info || '').trim().split(/\s+/)[0] || '';
-    const language = word && highlighter.getLanguage(word) ? word : null;
+    const language = word && codeHighlighter().getLanguage(word) ? word : null;
     const chip = word ? `<span class="code-lang">${escapeHtml(codeLanguageLabel(word))}</span>` : '';
     const languageClass = language ? ` language-${escapeHtml(language)}` : '';
     return (

@@ -28,6 +28,16 @@ const LANGUAGES = {
   markdown, php, plaintext, python, ruby, rust, sql, swift, typescript, xml, yaml,
 };
 
-/** The highlight.js core instance with the bundled languages registered. */
-export const highlighter = hljs.newInstance();
-for (const [name, language] of Object.entries(LANGUAGES)) highlighter.registerLanguage(name, language);
+let instance = null;
+
+/**
+ * The highlight.js core instance with the bundled languages registered. Built on the first call:
+ * registering a language builds its whole grammar, work the start of the page does not need.
+ */
+export function codeHighlighter() {
+  if (!instance) {
+    instance = hljs.newInstance();
+    for (const [name, language] of Object.entries(LANGUAGES)) instance.registerLanguage(name, language);
+  }
+  return instance;
+}
