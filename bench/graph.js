@@ -98,7 +98,7 @@ async function session(browser, count, withFloor) {
     await page.goto(served.url);
     await page.locator('nav.left-rail').waitFor({ timeout: 120000 });
     await settled(page);
-    const result = { firstFrame: [], fitted: [], gaps: [], floorGaps: [], nodes: 0 };
+    const result = { firstFrame: [], fitted: [], gaps: [], laterGaps: [], floorGaps: [], nodes: 0 };
     const rail = page.getByRole('navigation', { name: 'Navigation principale' });
     for (let run = 0; run < RUNS; run += 1) {
       // The reference opened after the first run leaves this page in the background, where the
@@ -108,6 +108,8 @@ async function session(browser, count, withFloor) {
       result.firstFrame.push(once.firstFrame);
       result.fitted.push(once.fitted);
       result.gaps.push(...once.gaps);
+      // The first gap runs from a frame begun before the opening task to the first paint.
+      result.laterGaps.push(...once.gaps.slice(1));
       result.nodes = once.nodes;
       if (withFloor && !reference) reference = await openReference(browser.context, served.url, await page.evaluate(snapshotDrawing), LINK_STEPS);
       await rail.getByRole('button', { name: 'Notes', exact: true }).click();
@@ -140,10 +142,11 @@ async function main() {
   const reference = results.get(SIZES[0]);
   if (reference.failed) throw new Error(`the reference graph failed: ${reference.failed}`);
   console.log(`The note graph ${measuredPage()}, headless Chromium, ${LINKS_PER_NOTE} links per note; reference: ${SIZES[0]} notes.`);
-  console.log(`${RUNS} openings per size from the notes view; frame gaps over the ${WATCH_MS / 1000} s after the fit (the layout running).`);
+  console.log(`${RUNS} openings per size from the notes view; frame gaps from the first frame with the drawing until ${WATCH_MS / 1000} s after the fit (the layout running);`);
+  console.log(`"after the first frame" leaves out each opening's first gap, which holds the opening task (the first frame's own figure).`);
   console.log(`floor: a bare page with the same SVG and stylesheet, every node moved and every path written each frame.`);
   console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  const widths = [34, 14, 14, 8, 14, 8];
+  const widths = [40, 14, 14, 8, 14, 8];
   const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
   for (const size of SIZES.slice(1)) {
     const full = results.get(size);
@@ -157,6 +160,7 @@ async function main() {
       ['first fitted frame: median', (r) => median(r.fitted)],
       ['frame time: median', (r) => median(r.gaps), median(full.floorGaps)],
       ['frame time: p99', (r) => percentile(r.gaps, 99), percentile(full.floorGaps, 99)],
+      ['frame time: p99 after the first frame', (r) => percentile(r.laterGaps, 99), percentile(full.floorGaps, 99)],
     ]) {
       const cells = [label, ms(pick(full)), ms(pick(reference)), ratio(pick(full), pick(reference))];
       if (floor !== undefined) cells.push(ms(floor), ratio(pick(full), floor));
