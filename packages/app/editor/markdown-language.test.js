@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { TreeFragment } from '@lezer/common';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
+import { EditorState } from '@codemirror/state';
+import { foldNodeProp } from '@codemirror/language';
 import { languages } from '@codemirror/language-data';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
 import { noteMarkdown } from './markdown-language.js';
@@ -97,5 +99,38 @@ describe("the notes' Markdown parsed again after an edit", () => {
       expect(nodes(mine.tree)).toEqual(nodes(noteMarkdown.language.parser.parse(mine.after)));
       expect(nodes(mine.tree)).toEqual(nodes(theirs.tree));
     });
+  });
+});
+
+// Texts where a line of a paragraph may start a table, or only looks as if it might.
+const TABLE_TEXTS = [
+  ['a table after a paragraph line', 'texte\n| a | b |\n|---|---|\n| 1 | 2 |'],
+  ['a table without its outer pipes', 'texte\na | b\n--|--\n1 | 2'],
+  ['an indented table line', 'texte\n   | a | b |\n   |---|---|'],
+  ['a pipe without a delimiter line', 'texte\na | b\nsuite'],
+  ['a delimiter line of another width', 'texte\n| a | b |\n|---|'],
+  ['an escaped pipe', 'texte\na \\| b\n--|--'],
+  ['a pipe only escaped', 'texte\n\\|\n-|-'],
+  ['a pipe in a code span', 'texte\n`a | b`\n---|---'],
+  ['a table in a quote', '> texte\n> | a | b |\n> |---|---|'],
+  ['a table in a list item', '- texte\n  | a | b |\n  |---|---|\n  | 1 | 2 |'],
+  ['a table that starts the text', '| a | b |\n|---|---|\ntexte | suite'],
+];
+
+describe("the notes' Markdown parser", () => {
+  const ours = noteMarkdown.language.parser;
+  it.each(TABLE_TEXTS)('gives the stock language\'s tree for %s', (_, text) => {
+    for (const doc of [text, `${text}\n\nfin`, `début\n\n${text}`]) expect(nodes(ours.parse(doc))).toEqual(nodes(stockParser.parse(doc)));
+  });
+
+  it('folds a table as the stock language does', () => {
+    const doc = 'texte\n\n| a | b |\n|---|---|\n| 1 | 2 |';
+    const state = EditorState.create({ doc });
+    const fold = (parser) => {
+      const table = parser.parse(doc).topNode.getChild('Table');
+      return table.type.prop(foldNodeProp)(table, state);
+    };
+    expect(fold(ours)).toEqual({ from: 16, to: doc.length });
+    expect(fold(ours)).toEqual(fold(stockParser));
   });
 });

@@ -27,6 +27,8 @@ const LONGEST_PIECE = 65536;
 const CACHE_CHARACTERS = 4_000_000;
 /** The characters before a place to cut whose hash ranks it. */
 const HASHED = 32;
+/** The characters before a place to cut searched for a bracket still open. */
+const BRACKET_WINDOW = 256;
 const FNV_OFFSET = 0x811c9dc5 | 0;
 const FNV_PRIME = 0x01000193;
 
@@ -49,14 +51,37 @@ function placeAt(text, pos) {
 }
 
 /**
+ * Whether a bracket or a parenthesis opened in the `BRACKET_WINDOW` characters before `pos` is
+ * still open there: a piece ending inside a link does not end closed, and its parse would be lost.
+ */
+function inBrackets(text, pos) {
+  let squares = 0;
+  let rounds = 0;
+  for (let k = pos - 1, stop = Math.max(0, pos - BRACKET_WINDOW); k >= stop; k -= 1) {
+    const code = text.charCodeAt(k);
+    if (code === 93) squares += 1;
+    else if (code === 41) rounds += 1;
+    else if (code === 91) {
+      if (squares === 0) return true;
+      squares -= 1;
+    } else if (code === 40) {
+      if (rounds === 0) return true;
+      rounds -= 1;
+    }
+  }
+  return false;
+}
+
+/**
  * The end of the piece that a first attempt at `lo` or later would take: the first rare place to
- * cut from `lo` on, or, without one up to `hi`, the first place of any kind from `hi` on; -1 when
- * the text ends first. Reads the text only up to the end it answers.
+ * cut from `lo` on, or, without one up to `hi`, the first place of any kind from `hi` on, passing
+ * over places inside brackets; -1 when the text ends first. Reads the text only up to the end it
+ * answers.
  */
 function attemptEnd(text, lo, hi) {
   for (let pos = lo; pos < text.length; pos += 1) {
     const place = placeAt(text, pos);
-    if (place === 2 || (place === 1 && pos >= hi)) return pos;
+    if ((place === 2 || (place === 1 && pos >= hi)) && !inBrackets(text, pos)) return pos;
   }
   return -1;
 }

@@ -15,7 +15,8 @@ const isSpace = (code) => code === 32 || code === 10 || code === 9 || code === 1
 function matches(entry, text, from) {
   const end = from + entry.text.length;
   if (entry.rest ? end !== text.length : end >= text.length || isSpace(text.charCodeAt(end))) return false;
-  return text.startsWith(entry.text, from);
+  // Equality of a slice compares the characters as a block; `startsWith` reads them one by one.
+  return text.slice(from, end) === entry.text;
 }
 
 function takeFrom(map, key, text, from) {
