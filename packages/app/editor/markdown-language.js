@@ -1,25 +1,24 @@
 // The notes' Markdown in the editor: GitHub extensions, sub- and superscript, emoji shortcodes,
 // fenced code coloured by languages loaded on first use, and very long paragraphs parsed in pieces.
-import { commonmarkLanguage, markdown, markdownLanguage } from '@codemirror/lang-markdown';
+import { commonmarkLanguage, markdown } from '@codemirror/lang-markdown';
 import { foldNodeProp } from '@codemirror/language';
 import { languages } from '@codemirror/language-data';
 import { Autolink, Emoji, Strikethrough, Subscript, Superscript, TaskList } from '@lezer/markdown';
 import { gfmTable } from './gfm-table.js';
 import { longParagraphs } from './long-paragraphs/index.js';
 
-const NOTE_SYNTAX = [Subscript, Superscript, Emoji];
-
-/** The notes' Markdown parser without nested languages: the syntax of the text itself. */
-export const noteSyntaxParser = markdownLanguage.parser.configure(NOTE_SYNTAX);
-
 // CodeMirror's `markdownLanguage` built again on CommonMark in the same order, its table
 // extension swapped for one that tests a paragraph's lines faster: the same syntax tree.
 const GFM = [gfmTable, TaskList, Strikethrough, Autolink];
+const NOTE_SYNTAX = [...GFM, Subscript, Superscript, Emoji];
+
+/** The notes' Markdown parser without nested languages: the syntax of the text itself. */
+export const noteSyntaxParser = commonmarkLanguage.parser.configure(NOTE_SYNTAX);
 const tableFolding = { props: [foldNodeProp.add({ Table: (tree, state) => ({ from: state.doc.lineAt(tree.from).to, to: tree.to }) })] };
 
 /** CodeMirror's Markdown language with its keymap, set up for the notes' dialect. */
 export const noteMarkdown = markdown({
   base: commonmarkLanguage,
   codeLanguages: languages,
-  extensions: [...GFM, ...NOTE_SYNTAX, tableFolding, longParagraphs(noteSyntaxParser)],
+  extensions: [...NOTE_SYNTAX, tableFolding, longParagraphs(noteSyntaxParser)],
 });

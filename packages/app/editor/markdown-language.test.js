@@ -5,7 +5,7 @@ import { EditorState } from '@codemirror/state';
 import { foldNodeProp } from '@codemirror/language';
 import { languages } from '@codemirror/language-data';
 import { Emoji, Subscript, Superscript } from '@lezer/markdown';
-import { noteMarkdown } from './markdown-language.js';
+import { noteMarkdown, noteSyntaxParser } from './markdown-language.js';
 import { syntaxNodes as nodes } from './syntax-nodes.fixture.js';
 
 // Typing in a long note must parse again only the blocks around the change, as CodeMirror's own
@@ -120,7 +120,10 @@ const TABLE_TEXTS = [
 describe("the notes' Markdown parser", () => {
   const ours = noteMarkdown.language.parser;
   it.each(TABLE_TEXTS)('gives the stock language\'s tree for %s', (_, text) => {
-    for (const doc of [text, `${text}\n\nfin`, `début\n\n${text}`]) expect(nodes(ours.parse(doc))).toEqual(nodes(stockParser.parse(doc)));
+    for (const doc of [text, `${text}\n\nfin`, `début\n\n${text}`]) {
+      expect(nodes(ours.parse(doc))).toEqual(nodes(stockParser.parse(doc)));
+      expect(nodes(noteSyntaxParser.parse(doc))).toEqual(nodes(markdownLanguage.parser.parse(doc)));
+    }
   });
 
   it('folds a table as the stock language does', () => {
