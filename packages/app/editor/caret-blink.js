@@ -17,6 +17,8 @@ const holdCaret = ViewPlugin.fromClass(
       this.layer = null;
       this.held = false;
       this.timer = null;
+      this.due = 0;
+      this.half = 0;
       this.hold();
     }
 
@@ -35,11 +37,20 @@ const holdCaret = ViewPlugin.fromClass(
         this.layer.classList.add(HELD_CLASS);
         this.held = true;
       }
-      clearTimeout(this.timer);
-      this.timer = setTimeout(() => this.release(), half);
+      // One timer for a run of moves, set again for the time left when it fires early: a
+      // keystroke only notes its time instead of clearing and setting a timer.
+      this.half = half;
+      this.due = Date.now() + half;
+      this.timer ??= setTimeout(() => this.release(), half);
     }
 
     release() {
+      const left = Math.min(this.due - Date.now(), this.half);
+      if (left > 0) {
+        this.timer = setTimeout(() => this.release(), left);
+        return;
+      }
+      this.timer = null;
       this.held = false;
       this.layer?.classList.remove(HELD_CLASS);
     }

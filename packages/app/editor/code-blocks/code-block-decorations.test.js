@@ -48,6 +48,54 @@ describe('buildCodeBlockDecorations', () => {
   });
 });
 
+// What an editor draws of its decorations: each line's class and each picker's word, by position.
+function drawn(set, doc) {
+  const out = [];
+  set.between(0, doc.length, (from, _to, deco) => {
+    out.push([from, deco.spec.widget ? `picker ${deco.spec.widget.word}` : deco.spec.class]);
+  });
+  return out;
+}
+
+describe('the code-block decorations of an editor being typed in', () => {
+  let view;
+  afterEach(() => view?.destroy());
+
+  const DOC = ['avant', '```js', 'x', '```', '', '- point', '  ```py', '  y', '  ```', '', 'milieu', '~~~', 'z', '~~~', 'fin'].join('\n');
+  const at = (text) => DOC.indexOf(text);
+
+  it.each([
+    ['typing above the fences', () => ({ from: 0, insert: 'abc' })],
+    ['typing at the end of the line before a fence', (doc) => ({ from: doc.indexOf('\n```js'), insert: ' suite' })],
+    ['typing inside a fence', (doc) => ({ from: doc.indexOf('x'), insert: 'yz' })],
+    ['a new line inside a fence', (doc) => ({ from: doc.indexOf('x'), insert: '\n' })],
+    ['typing before an opening fence', (doc) => ({ from: doc.indexOf('```js'), insert: 'a' })],
+    ['typing after a closing fence', (doc) => ({ from: doc.indexOf('~~~\nfin') + 3, insert: 'b' })],
+    ['the list item above an indented fence losing its marker', (doc) => ({ from: doc.indexOf('- point'), to: doc.indexOf('- point') + 2 })],
+    ['a new fence opened between two others', (doc) => ({ from: doc.indexOf('milieu'), insert: '```\n' })],
+    ['a closing fence removed', (doc) => ({ from: doc.lastIndexOf('~~~'), to: doc.lastIndexOf('~~~') + 3 })],
+    ['typing in the text after the fences', (doc) => ({ from: doc.length, insert: ' et plus' })],
+  ])('draws after %s what a fresh build gives', (_, edit) => {
+    view = new EditorView({
+      state: EditorState.create({ doc: DOC, extensions: [markdown({ base: markdownLanguage }), codeBlockDecorations] }),
+      parent: document.body,
+    });
+    view.dispatch({ changes: edit(view.state.doc.toString()) });
+    expect(drawn(view.plugin(codeBlockDecorations).decorations, view.state.doc)).toEqual(drawn(buildCodeBlockDecorations(view), view.state.doc));
+  });
+
+  it('keeps drawing the fences while text is typed above them one key at a time', () => {
+    view = new EditorView({
+      state: EditorState.create({ doc: DOC, extensions: [markdown({ base: markdownLanguage }), codeBlockDecorations] }),
+      parent: document.body,
+    });
+    const before = drawn(view.plugin(codeBlockDecorations).decorations, view.state.doc);
+    [...'un mot'].forEach((ch, i) => view.dispatch({ changes: { from: at('\n```js') + i, insert: ch } }));
+    const shifted = before.map(([pos, what]) => [pos + 'un mot'.length, what]);
+    expect(drawn(view.plugin(codeBlockDecorations).decorations, view.state.doc)).toEqual(shifted);
+  });
+});
+
 describe('CodeLanguagePicker', () => {
   let view;
   afterEach(() => view?.destroy());
@@ -81,6 +129,14 @@ describe('CodeLanguagePicker', () => {
     next.value = '';
     next.dispatchEvent(new Event('change'));
     expect(view.state.doc.toString()).toBe('```\nx\n```');
+  });
+
+  it('rewrites its fence\'s word after text was typed above the fence', () => {
+    const select = editorWith('avant\n```json\nx\n```');
+    view.dispatch({ changes: { from: 0, insert: 'tout ' } });
+    select.value = 'python';
+    select.dispatchEvent(new Event('change'));
+    expect(view.state.doc.toString()).toBe('tout avant\n```python\nx\n```');
   });
 
   it('compares equal only with the same word and range', () => {

@@ -1,6 +1,7 @@
 // The language selector drawn at the head of a fenced code block.
 import { WidgetType } from '@codemirror/view';
 import { CODE_BLOCK_LANGUAGES } from './code-block-languages.js';
+import { infoWord } from './fence-info-word.js';
 
 const PICKER_TITLE = 'Langage du bloc de code';
 
@@ -11,7 +12,10 @@ function option(value, label) {
   return element;
 }
 
-/** Widget holding a select that rewrites the fence's info word (from..to) with the chosen language. */
+/**
+ * Widget holding a select that rewrites the fence's info word with the chosen language; `from`
+ * and `to` are the word's range when the widget was made.
+ */
 export class CodeLanguagePicker extends WidgetType {
   constructor(word, from, to) {
     super();
@@ -39,7 +43,9 @@ export class CodeLanguagePicker extends WidgetType {
     select.value = this.word;
     select.addEventListener('mousedown', (event) => event.stopPropagation());
     select.addEventListener('change', () => {
-      view.dispatch({ changes: { from: this.from, to: this.to, insert: select.value }, userEvent: 'input' });
+      // Read where the fence stands now: text typed above it moves the widget along unchanged.
+      const { from, to } = infoWord(view.state.doc.lineAt(view.posAtDOM(wrap)));
+      view.dispatch({ changes: { from, to, insert: select.value }, userEvent: 'input' });
       view.focus();
     });
     wrap.append(select);
