@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/app.hpp"
@@ -34,6 +35,9 @@ struct ReplyUnref {
 };
 struct ErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
+};
+struct RectangleListFree {
+    void operator()(cairo_rectangle_list_t* list) const { cairo_rectangle_list_destroy(list); }
 };
 struct BytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
@@ -220,6 +224,7 @@ public:
                          native.get());
         g_signal_connect(native->view, "script-dialog", G_CALLBACK(&GtkBackend::on_script_dialog), native.get());
         g_signal_connect(native->window, "destroy", G_CALLBACK(&GtkBackend::on_window_destroy), native.get());
+        if (start_trace_enabled()) g_signal_connect_after(native->view, "draw", G_CALLBACK(&GtkBackend::on_view_drawn), nullptr);
 
         native->start_url = settings_.scheme + "://localhost/" + config.url;
         trace_start("load-request", native->start_url);
@@ -483,6 +488,22 @@ private:
     }
 
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+    // Each frame the window shows, with the areas it drew again: the page's repaints, in the start trace.
+    static gboolean on_view_drawn(GtkWidget*, cairo_t* cr, gpointer) {
+        const std::unique_ptr<cairo_rectangle_list_t, RectangleListFree> areas(cairo_copy_clip_rectangle_list(cr));
+        std::string detail;
+        if (areas->status == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < areas->num_rectangles; ++i) {
+                const cairo_rectangle_t& area = areas->rectangles[i];
+                if (!detail.empty()) detail += ' ';
+                detail += std::to_string(static_cast<int>(area.x)) + ',' + std::to_string(static_cast<int>(area.y)) + ',' +
+                          std::to_string(static_cast<int>(area.width)) + 'x' + std::to_string(static_cast<int>(area.height));
+            }
+        }
+        trace_start("view-drawn", detail);
+        return FALSE;
+    }
 
     static void on_view_close(WebKitWebView*, gpointer data) {
         auto* native = static_cast<NativeWindow*>(data);
