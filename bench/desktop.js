@@ -2,8 +2,9 @@
 // reference measured in the same run (the two alternate, so that the machine's load falls on both):
 // cold start to the frame painted with nothing stored, cold start to the notes listed with 10,000
 // stored notes (the Markdown folder already in step with them, as after any earlier run), the memory
-// of both once settled (resident and proportional, over every process of each), and the size of the
-// program file. Prints a table; not a test.
+// of both once settled (resident and proportional, over every process of each), with the stored
+// notes also once the search index is built, and the size of the program file. Prints a table; not
+// a test.
 //
 //   node bench/desktop.js        (needs the built program and page, Xvfb and WebKitWebDriver)
 //
@@ -23,6 +24,9 @@ import { noteTitle, storeWorkspace, workspaceUpdate } from './support/stored-wor
 const RUNS = 5;
 const STORED_NOTES = 10_000;
 const SETTLE_MS = 3000;
+// With the stored notes, memory is read again this long after the start: the search index, built in
+// idle slices after the listing, is complete by then.
+const LATE_MS = 20_000;
 const VIEWPORT = { width: 1280, height: 820 };
 const LOAD_TIMEOUT_MS = 120_000;
 const BASE = process.env.ORVANNE_BASE_PROGRAM || null;
@@ -129,20 +133,35 @@ function memoryOfTree(rootPid, include) {
   return total;
 }
 
-const settle = () => new Promise((r) => setTimeout(r, SETTLE_MS));
+// The memory of the matching processes at each mark (ms after now), in order.
+async function memoryAt(marks, include) {
+  const start = Date.now();
+  const readings = [];
+  for (const mark of marks) {
+    await new Promise((r) => setTimeout(r, Math.max(0, start + mark - Date.now())));
+    readings.push(memoryOfTree(process.pid, include));
+  }
+  return readings;
+}
 
-/** One start of the program (or `program`) in `home`: { ms } from launch to the condition, and { memory } once settled when asked. */
-async function desktopStart(xvfb, home, condition, { measure = false, program = PROGRAM } = {}) {
+// The readings of a measured start: { memory } once settled and, with a later mark, { late }.
+async function measured(result, marks, include) {
+  const [memory, late] = await memoryAt(marks, include);
+  return { ...result, memory, late };
+}
+
+/**
+ * One start of the program (or `program`) in `home`: { ms } from launch to the condition and, when
+ * asked, the memory at each of `marks` (see `measured`).
+ */
+async function desktopStart(xvfb, home, condition, { measure = false, program = PROGRAM, marks = [SETTLE_MS] } = {}) {
   const driver = await startDriver({ ...home.env, DISPLAY: xvfb.display });
   try {
     const started = Date.now();
     const app = await openProgram(driver, [], { program });
     const ready = await app.executeAsync(whenPainted(condition));
-    const result = { ms: Math.round(ready - started) };
-    if (measure) {
-      await settle();
-      result.memory = memoryOfTree(process.pid, isDesktopProcess);
-    }
+    let result = { ms: Math.round(ready - started) };
+    if (measure) result = await measured(result, marks, isDesktopProcess);
     await app.close();
     return result;
   } finally {
@@ -161,11 +180,7 @@ async function chromiumEmptyStart({ measure = false } = {}) {
       check();
     }));
     const result = { ms: Math.round(ready - started) };
-    if (measure) {
-      await settle();
-      result.memory = memoryOfTree(process.pid, isChromiumProcess);
-    }
-    return result;
+    return measure ? await measured(result, [SETTLE_MS], isChromiumProcess) : result;
   } finally {
     await browser.close();
   }
@@ -184,7 +199,7 @@ async function seedChromiumProfile(url, update) {
 }
 
 /** One fresh Chromium process on the kept profile, timed from launch to the notes listed (the plain page: no mirror). */
-async function chromiumStoredStart(profile, url, { measure = false } = {}) {
+async function chromiumStoredStart(profile, url, { measure = false, marks = [SETTLE_MS] } = {}) {
   const started = Date.now();
   const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS, viewport: VIEWPORT });
   try {
@@ -194,11 +209,7 @@ async function chromiumStoredStart(profile, url, { measure = false } = {}) {
     await listed.dispose();
     const ready = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(performance.timeOrigin + performance.now())))));
     const result = { ms: Math.round(ready - started) };
-    if (measure) {
-      await settle();
-      result.memory = memoryOfTree(process.pid, isChromiumProcess);
-    }
-    return result;
+    return measure ? await measured(result, marks, isChromiumProcess) : result;
   } finally {
     await context.close();
   }
@@ -253,14 +264,17 @@ try {
   profile = await seedChromiumProfile(served.url, update);
   const folder = join(home.documents, 'OrvanneNotes');
   const before = folderState(folder);
+  const marks = [SETTLE_MS, LATE_MS];
   const stored = await alternate(
-    (options) => desktopStart(xvfb, home, NOTES_LISTED, options),
-    (options) => chromiumStoredStart(profile, served.url, options),
+    (options) => desktopStart(xvfb, home, NOTES_LISTED, { ...options, marks }),
+    (options) => chromiumStoredStart(profile, served.url, { ...options, marks }),
   );
   const rewritten = changedFiles(before, folderState(folder));
 
   const figure = (runs) => median(runs.map((r) => r.ms));
   const memoryOf = (runs) => runs[runs.length - 1].memory;
+  const lateMemoryOf = (runs) => runs[runs.length - 1].late;
+  const late = `${STORED_NOTES} stored, ${LATE_MS / 1000} s`;
   // Each row: its label, then the figure of the program, of Chromium and, when named, of the base build.
   const row = (label, pick) => [label, pick(empty, stored, 'desktop'), pick(empty, stored, 'reference'), BASE ? pick(empty, stored, 'base') : null];
   const rows = [
@@ -270,12 +284,15 @@ try {
     row('proportional memory, nothing stored (PSS MiB)', (e, s, side) => memoryOf(e[side]).pss),
     row(`resident memory, ${STORED_NOTES} stored (RSS MiB)`, (e, s, side) => memoryOf(s[side]).rss),
     row(`proportional memory, ${STORED_NOTES} stored (PSS MiB)`, (e, s, side) => memoryOf(s[side]).pss),
+    row(`resident memory, ${late} (RSS MiB)`, (e, s, side) => lateMemoryOf(s[side]).rss),
+    row(`proportional memory, ${late} (PSS MiB)`, (e, s, side) => lateMemoryOf(s[side]).pss),
   ];
   if (memoryOf(empty.desktop).distinct !== null) {
     rows.splice(4, 0, row('memory, each page once, nothing stored (MiB)', (e, s, side) => memoryOf(e[side]).distinct));
-    rows.push(row(`memory, each page once, ${STORED_NOTES} stored (MiB)`, (e, s, side) => memoryOf(s[side]).distinct));
+    rows.splice(7, 0, row(`memory, each page once, ${STORED_NOTES} stored (MiB)`, (e, s, side) => memoryOf(s[side]).distinct));
+    rows.push(row(`memory, each page once, ${late} (MiB)`, (e, s, side) => lateMemoryOf(s[side]).distinct));
   }
-  console.log(`Desktop program beside headless Chromium (median of ${RUNS} cold starts each, alternating; memory ${SETTLE_MS / 1000} s after the last)`);
+  console.log(`Desktop program beside headless Chromium (median of ${RUNS} cold starts each, alternating; memory ${SETTLE_MS / 1000} s after the last, and ${LATE_MS / 1000} s with the stored notes)`);
   console.log(pad(['', 'desktop', 'chromium', 'ratio', ...(BASE ? ['base', 'vs base', 'base ratio'] : [])]));
   for (const [label, value, reference, base] of rows) {
     const cells = [label, value.toFixed(0), reference.toFixed(0), ratio(value, reference)];
@@ -290,9 +307,12 @@ try {
   printMemory('chromium, nothing stored', memoryOf(empty.reference));
   printMemory('desktop, stored', memoryOf(stored.desktop));
   printMemory('chromium, stored', memoryOf(stored.reference));
+  printMemory(`desktop, ${late}`, lateMemoryOf(stored.desktop));
+  printMemory(`chromium, ${late}`, lateMemoryOf(stored.reference));
   if (BASE) {
     printMemory('base, nothing stored', memoryOf(empty.base));
     printMemory('base, stored', memoryOf(stored.base));
+    printMemory(`base, ${late}`, lateMemoryOf(stored.base));
   }
   console.log(`  files the program's starts wrote or removed in the Markdown folder: ${rewritten} (of ${before.size})`);
   if (rewritten > 0) process.exitCode = 1;

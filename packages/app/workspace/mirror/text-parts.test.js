@@ -7,9 +7,9 @@ vi.mock('../persistence/persistence.js', () => import('./loaded-persistence.fixt
 vi.mock('./slices.js', async (actual) => ({ ...(await actual()), SLICE_UNITS: 16 }));
 // The tags read from each text, to tell when the note's facts were read.
 const tagReads = vi.hoisted(() => []);
-vi.mock('../search/tags.js', async (actual) => {
+vi.mock('../search/text-facts.js', async (actual) => {
   const module = await actual();
-  return { ...module, extractTags: (text) => (tagReads.push(text), module.extractTags(text)) };
+  return { ...module, extractTagsAndLinks: (text) => (tagReads.push(text), module.extractTagsAndLinks(text)) };
 });
 
 import { TEXT_PART_UNITS } from './text-parts.js';

@@ -91,6 +91,8 @@ describe('reading the stored records in a worker at start', () => {
     expect(created[0].options).toEqual({ type: 'module' });
     // The worker did the reading: it answered with the records, not with an error.
     expect(created.answers.map((answer) => Object.keys(answer))).toEqual([['id', 'done']]);
+    // Its one job answered, the worker is ended.
+    expect(created[0].terminated).toBe(true);
     expect(inWorker).toEqual(onThisThread);
   });
 

@@ -2,6 +2,7 @@
  * Jobs handed to one Web Worker and answered by id. A job the worker cannot do (no workers here,
  * the worker cannot start, fails or answers with an error) resolves with undefined, so that the
  * caller does it on the page's thread; a worker that could not start or failed is not tried again.
+ * The worker ends once no job waits, and a later job starts another.
  */
 export function workerJobs(startWorker) {
   let worker = null;
@@ -19,6 +20,11 @@ export function workerJobs(startWorker) {
     for (const resolve of left) resolve(undefined);
   }
 
+  function endWorker() {
+    worker?.terminate();
+    worker = null;
+  }
+
   function start() {
     const started = startWorker();
     started.onmessage = (event) => {
@@ -26,6 +32,8 @@ export function workerJobs(startWorker) {
       const resolve = waiting.get(id);
       if (!resolve) return;
       waiting.delete(id);
+      // An idle worker keeps its own heap, with what its last job read (a whole workspace), alive.
+      if (waiting.size === 0) endWorker();
       resolve(error === undefined ? (done ?? null) : undefined);
     };
     started.onerror = (event) => {

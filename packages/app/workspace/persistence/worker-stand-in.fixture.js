@@ -5,7 +5,7 @@
 /**
  * Installs `Worker` for the module `file`, loaded by `load`; `failing` is "construct" (no worker
  * can be created) or "error" (the worker fails at its first message). Returns the workers created,
- * with `answers`, the messages the worker posted.
+ * with `answers`, the messages the worker posted; each created worker is { url, options, terminated }.
  */
 export async function installWorkerStandIn(file, load, { failing = null } = {}) {
   const created = [];
@@ -23,7 +23,8 @@ export async function installWorkerStandIn(file, load, { failing = null } = {}) 
   globalThis.Worker = class {
     constructor(url, options) {
       if (failing === 'construct' || !String(url).endsWith(`/${file}`)) throw new Error('Pas de worker');
-      created.push({ url: String(url), options });
+      this.record = { url: String(url), options, terminated: false };
+      created.push(this.record);
       current = this;
       this.onmessage = null;
       this.onerror = null;
@@ -35,7 +36,9 @@ export async function installWorkerStandIn(file, load, { failing = null } = {}) 
       else queueMicrotask(() => scope.onmessage({ data: copy }));
     }
 
-    terminate() {}
+    terminate() {
+      this.record.terminated = true;
+    }
   };
   created.answers = answers;
   return created;

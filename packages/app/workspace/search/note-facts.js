@@ -14,8 +14,7 @@ import { observeNoteChanges } from '../changes/note-changes.js';
 import { plainExcerpt, plainExcerptOfHead } from './excerpt.js';
 import { factsScan } from './facts-scan.js';
 import { runInSlices } from './idle-slices.js';
-import { extractTags } from './tags.js';
-import { extractWikiLinks } from './wikilinks.js';
+import { extractTagsAndLinks } from './text-facts.js';
 
 // Texts up to this many code units are read at once (a few tens of milliseconds at most).
 export const SLICED_FACTS_UNITS = 1 << 20;
@@ -43,8 +42,8 @@ function factsOf(tags, links) {
 }
 
 function extractFacts(id) {
-  const text = getNoteContent(id);
-  return factsOf(extractTags(text), extractWikiLinks(text));
+  const { tags, links } = extractTagsAndLinks(getNoteContent(id));
+  return factsOf(tags, links);
 }
 
 const isLong = (id) => (getNoteText(id)?.length ?? 0) > SLICED_FACTS_UNITS;

@@ -3,16 +3,16 @@ import { factsScan } from './facts-scan.js';
 import { holdNoteFacts, noteExcerpt, noteFacts, observeNoteFacts, releaseNoteFacts, SLICED_FACTS_UNITS } from './note-facts.js';
 import { deleteNote, getNoteText, setNoteContent } from '../notes/store.js';
 import { tagTreeIndex } from './tag-tree.js';
-import { extractTags } from './tags.js';
+import { extractTagsAndLinks } from './text-facts.js';
 import { addNote, clearWorkspace } from '../notes/test-fixture.js';
 
 vi.mock('./facts-scan.js', async (actual) => {
   const module = await actual();
   return { ...module, factsScan: vi.fn(module.factsScan) };
 });
-vi.mock('./tags.js', async (actual) => {
+vi.mock('./text-facts.js', async (actual) => {
   const module = await actual();
-  return { ...module, extractTags: vi.fn(module.extractTags) };
+  return { ...module, extractTagsAndLinks: vi.fn(module.extractTagsAndLinks) };
 });
 
 // Just over the length whose facts are read at once.
@@ -25,7 +25,7 @@ let arrived = [];
 beforeEach(() => {
   clearWorkspace();
   vi.mocked(factsScan).mockClear();
-  vi.mocked(extractTags).mockClear();
+  vi.mocked(extractTagsAndLinks).mockClear();
   arrived = [];
   unobserve = observeNoteFacts((id) => arrived.push(id));
 });
@@ -45,7 +45,7 @@ describe('the facts of a long text', () => {
     expect(noteFacts(id)).toMatchObject({ tags: ['tête', 'fin'], lowerTags: ['tête', 'fin'], links: ['Lien'] });
     expect(noteFacts(id).linkKeys).toEqual(new Set(['lien']));
     expect(noteFacts(id)).toBe(noteFacts(id));
-    expect(extractTags).not.toHaveBeenCalled();
+    expect(extractTagsAndLinks).not.toHaveBeenCalled();
   });
 
   it('stay those of the version before until the new ones are read', async () => {
@@ -105,6 +105,6 @@ describe('noteExcerpt', () => {
     expect(factsScan).not.toHaveBeenCalled();
     const short = addNote('Court', 'Un *texte* court #tag');
     expect(noteExcerpt(short)).toBe('Un texte court #tag');
-    expect(extractTags).not.toHaveBeenCalled();
+    expect(extractTagsAndLinks).not.toHaveBeenCalled();
   });
 });

@@ -20,9 +20,9 @@ import { WaitingIds } from './waiting-ids.js';
 
 export const MAX_SEARCH_RESULTS = 50;
 
+// No field is stored in the index: the results are read from the notes themselves.
 export const SEARCH_INDEX_OPTIONS = Object.freeze({
   fields: ['title', 'content', 'tags'],
-  storeFields: ['title', 'tags'],
   searchOptions: {
     boost: { title: 3, tags: 2 },
     prefix: true,
