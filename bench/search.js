@@ -278,6 +278,9 @@ const bareDocs = notes.map((n) => {
   const content = getNoteContent(n.id);
   return { id: n.id, title: n.title, content, tags: extractTags(content) };
 });
+// The bare filter reads each note's tags beside the index, as ours reads them from the notes: no
+// field is stored in either index.
+const bareTags = new Map(bareDocs.map((doc) => [doc.id, doc.tags]));
 function bareIndex() {
   const index = new MiniSearch(SEARCH_INDEX_OPTIONS);
   index.addAll(bareDocs);
@@ -321,7 +324,7 @@ const tagQueries = Array.from({ length: QUERY_COUNT }, (_, i) => {
 });
 
 const bareTagFilter = (tags) => (result) =>
-  tags.every((f) => result.tags.some((t) => t.toLowerCase() === f || t.toLowerCase().startsWith(`${f}/`)));
+  tags.every((f) => (bareTags.get(result.id) ?? []).some((t) => t.toLowerCase() === f || t.toLowerCase().startsWith(`${f}/`)));
 
 function bareSearch(query) {
   const words = query.split(/\s+/).filter(Boolean);
@@ -400,7 +403,13 @@ for (let i = 0; i < UPDATE_ROUNDS; i++) {
   const text = `${getNoteContent(note.id)} ajout${i} #nouveau`;
   setNoteContent(note.id, text);
   updateTimes.push(timeIt(() => updateSearchIndex(note.id)).ms);
-  bareUpdateTimes.push(timeIt(() => bare.replace({ id: note.id, title: note.title, content: text, tags: extractTags(text) })).ms);
+  bareUpdateTimes.push(
+    timeIt(() => {
+      const tags = extractTags(text);
+      bare.replace({ id: note.id, title: note.title, content: text, tags });
+      bareTags.set(note.id, tags);
+    }).ms,
+  );
   setNoteContent(note.id, `${text} encore`);
   editAndSearchTimes.push(timeIt(() => searchNotes(rareWord())).ms);
 }
