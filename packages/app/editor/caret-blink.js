@@ -3,6 +3,7 @@
 // start costs style work in the frames after it): the animation is off while the caret moves, and
 // comes back half a period in, at the moment it would have hidden the caret.
 import { EditorView, ViewPlugin, getDrawSelectionConfig } from '@codemirror/view';
+import { quietTimer } from './quiet-timer.js';
 
 const HELD_CLASS = 'cm-caret-held';
 
@@ -16,9 +17,10 @@ const holdCaret = ViewPlugin.fromClass(
       this.view = view;
       this.layer = null;
       this.held = false;
-      this.timer = null;
-      this.due = 0;
-      this.half = 0;
+      this.releaseTimer = quietTimer(() => {
+        this.held = false;
+        this.layer?.classList.remove(HELD_CLASS);
+      });
       this.hold();
     }
 
@@ -37,26 +39,11 @@ const holdCaret = ViewPlugin.fromClass(
         this.layer.classList.add(HELD_CLASS);
         this.held = true;
       }
-      // One timer for a run of moves, set again for the time left when it fires early: a
-      // keystroke only notes its time instead of clearing and setting a timer.
-      this.half = half;
-      this.due = Date.now() + half;
-      this.timer ??= setTimeout(() => this.release(), half);
-    }
-
-    release() {
-      const left = Math.min(this.due - Date.now(), this.half);
-      if (left > 0) {
-        this.timer = setTimeout(() => this.release(), left);
-        return;
-      }
-      this.timer = null;
-      this.held = false;
-      this.layer?.classList.remove(HELD_CLASS);
+      this.releaseTimer.touch(half);
     }
 
     destroy() {
-      clearTimeout(this.timer);
+      this.releaseTimer.cancel();
     }
   },
 );
