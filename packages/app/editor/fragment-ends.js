@@ -73,6 +73,22 @@ function cutAtBlankLine(fragment, input, spans) {
   return [new TreeFragment(fragment.from, cut, tree, offset, fragment.openStart, true), new TreeFragment(cut, fragment.to, tree, offset, true, true)];
 }
 
+/**
+ * `spans` without those lying inside another, in document order. Each keystroke in a long
+ * paragraph learns a span holding the ones it inherited: kept all, they grew with every key.
+ */
+export function outermostSpans(spans) {
+  const sorted = [...spans].sort((a, b) => a.from - b.from || b.to - a.to);
+  const kept = [];
+  let reach = -Infinity;
+  for (const span of sorted) {
+    if (span.to <= reach) continue;
+    kept.push(span);
+    reach = span.to;
+  }
+  return kept;
+}
+
 /** A parse that keeps, with the tree it gives, the spans of its text known to hold no whole blank line. */
 class RecordedParse {
   constructor(parse, spans) {
@@ -110,7 +126,7 @@ class QuickFragmentEnds extends Parser {
   createParse(input, fragments, ranges) {
     const spans = [];
     const ended = fragments.flatMap((fragment) => cutAtBlankLine(fragment, input, spans));
-    return new RecordedParse(this.markdownParser.createParse(input, ended, ranges), spans.filter((span) => span.to - span.from > FIRST_WINDOW));
+    return new RecordedParse(this.markdownParser.createParse(input, ended, ranges), outermostSpans(spans.filter((span) => span.to - span.from > FIRST_WINDOW)));
   }
 
   /** The same parser configured further, as `MarkdownParser.configure` does. */

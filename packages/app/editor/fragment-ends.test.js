@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { TreeFragment } from '@lezer/common';
 import { parser as commonmark } from '@lezer/markdown';
-import { lastBlankLine, quickFragmentEnds } from './fragment-ends.js';
+import { lastBlankLine, outermostSpans, quickFragmentEnds } from './fragment-ends.js';
 import { syntaxNodes as nodes } from './syntax-nodes.fixture.js';
 
 // A fixed pseudo-random sequence, so that a failure repeats.
@@ -81,6 +81,20 @@ const TEXTS = [
   ['a list and code', `- point\n\n  suite\n${longLines(150, 0)}\n\n\`\`\`\ncode\n\n\`\`\`\n${blocks('')}`],
 ];
 const TYPED = ['x', ' ', '\n', '\n\n', '>', '- ', '```', ''];
+
+describe('the spans known to hold no blank line, as kept with a tree', () => {
+  const span = (from, to) => ({ from, to });
+  it.each([
+    ['none', [], []],
+    ['the same span learnt again', [span(10, 900), span(10, 900)], [span(10, 900)]],
+    ['spans from one place, as keystrokes after it learn them', [span(10, 500), span(10, 900), span(10, 700)], [span(10, 900)]],
+    ['a span inside another', [span(200, 300), span(100, 900)], [span(100, 900)]],
+    ['overlapping spans, which may not be joined', [span(500, 1500), span(100, 900)], [span(100, 900), span(500, 1500)]],
+    ['apart', [span(2000, 3000), span(0, 1000)], [span(0, 1000), span(2000, 3000)]],
+  ])('drop those inside another: %s', (_, spans, kept) => {
+    expect(outermostSpans(spans)).toEqual(kept);
+  });
+});
 
 describe('the Markdown parser handed fragments ending at their blank line', () => {
   it.each(TEXTS)('reads the same blocks into the same tree as the parser alone, typing in %s', (_, text) => {
