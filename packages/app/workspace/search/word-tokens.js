@@ -42,12 +42,19 @@ function codePointAt(text, i) {
 }
 
 // An open-addressing table of the distinct words of the text being split, kept between calls:
-// a slot is in use when its stamp is the current call's.
-let slots = new Int32Array(1024);
-let stamps = new Int32Array(1024);
+// a slot is in use when its stamp is the current call's. One grown by a long text is not kept.
+const SLOTS = 1024;
+const KEPT_SLOTS = 16_384;
+let slots = new Int32Array(SLOTS);
+let stamps = new Int32Array(SLOTS);
 let stamp = 0;
 
 function nextStamp() {
+  if (slots.length > KEPT_SLOTS) {
+    slots = new Int32Array(SLOTS);
+    stamps = new Int32Array(SLOTS);
+    stamp = 0;
+  }
   if (stamp === 0x7fffffff) {
     stamps.fill(0);
     stamp = 0;

@@ -49,7 +49,7 @@ describe('wordTokens', () => {
   });
 
   it('keeps its words apart across texts of many distinct words', () => {
-    const text = Array.from({ length: 5000 }, (_, i) => `w${i}`).join(' ');
+    const text = Array.from({ length: 20_000 }, (_, i) => `w${i}`).join(' ');
     expect(wordTokens(text)).toEqual(libraryTokens(text));
     expect(wordTokens('w1 w2')).toEqual(['w1', 'w2']);
   });
