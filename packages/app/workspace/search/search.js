@@ -17,12 +17,15 @@ import { matchesTagFilters, parseSearchQuery } from './search-query.js';
 import { pairSafeEnd } from '../document/text-boundary.js';
 import { afterNextPaint } from '../../platform/after-next-paint.js';
 import { WaitingIds } from './waiting-ids.js';
+import { wordTokens } from './word-tokens.js';
 
 export const MAX_SEARCH_RESULTS = 50;
 
-// No field is stored in the index: the results are read from the notes themselves.
+// No field is stored in the index: the results are read from the notes themselves. The words are
+// the default tokenizer's, with less garbage.
 export const SEARCH_INDEX_OPTIONS = Object.freeze({
   fields: ['title', 'content', 'tags'],
+  tokenize: wordTokens,
   searchOptions: {
     boost: { title: 3, tags: 2 },
     prefix: true,
