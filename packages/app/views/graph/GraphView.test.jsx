@@ -140,3 +140,46 @@ describe('GraphView layout', () => {
     expect(paths()).toEqual([['edge', 2]]);
   });
 });
+
+describe('GraphView pointer', () => {
+  const nodeOf = (box, title) => [...box.querySelectorAll('.graph-nodes .node')].find((group) => group.textContent === title);
+  const hovered = (box) => [...box.querySelectorAll('.graph-nodes .node.hovered')].map((group) => group.textContent);
+
+  it('follows the mouse from node to node, straight from one to the next and out to the background', () => {
+    addNote('Projet', 'Voir [[Plan]]');
+    addNote('Plan');
+    addNote('Seule');
+    const box = show();
+    const circle = (title) => nodeOf(box, title).querySelector('circle');
+    const svg = box.querySelector('.graph-svg');
+    // As a browser does: "mouseout" on the element left, then "mouseover" on the one entered.
+    const move = (from, to) =>
+      act(() => {
+        from.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: to }));
+        to.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: from }));
+      });
+    move(svg, circle('Projet'));
+    expect(hovered(box)).toEqual(['Projet']);
+    move(circle('Projet'), circle('Seule'));
+    expect(hovered(box)).toEqual(['Seule']);
+    expect(nodeOf(box, 'Projet').getAttribute('class')).toBe('node dimmed');
+    move(circle('Seule'), svg);
+    expect(hovered(box)).toEqual([]);
+  });
+
+  it('opens the note of a node pressed and released without moving, and not on a press of another button', () => {
+    const plan = addNote('Plan');
+    addNote('Projet', 'Voir [[Plan]]');
+    const opened = [];
+    mounted = mountForTest(<GraphView onOpenNote={(id) => opened.push(id)} />);
+    const circle = nodeOf(mounted.container, 'Plan').querySelector('circle');
+    const press = (button) => {
+      act(() => circle.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true, button, clientX: 10, clientY: 10 })));
+      act(() => window.dispatchEvent(new MouseEvent('pointerup', { clientX: 10, clientY: 10 })));
+    };
+    press(2);
+    expect(opened).toEqual([]);
+    press(0);
+    expect(opened).toEqual([plan]);
+  });
+});

@@ -19,13 +19,14 @@ export function useGraphPointer({ transform, setAlphaTarget, onOpenNote }) {
     [transform],
   );
 
+  /** A press on the node group `group` of `node`. */
   const onNodeDown = useCallback(
-    (event, node) => {
+    (event, node, group) => {
       if (event.button !== 0) return;
       event.stopPropagation();
       const start = { x: event.clientX, y: event.clientY };
       let dragging = false;
-      followPointer(event.currentTarget, event, {
+      followPointer(group, event, {
         move: (move) => {
           if (!dragging && Math.hypot(move.clientX - start.x, move.clientY - start.y) < DRAG_THRESHOLD) return;
           if (!dragging) {
