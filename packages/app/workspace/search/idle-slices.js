@@ -6,6 +6,9 @@ export const IDLE_SLICE_MS = 12;
 export const HURRIED_SLICE_MS = 40;
 
 const idleCallbacks = () => typeof globalThis.requestIdleCallback === 'function';
+// A key or a click met during a slice would wait for its end: where the platform tells of pending
+// input, the slice ends at the next step instead.
+const inputPending = () => globalThis.navigator?.scheduling?.isInputPending?.() === true;
 
 /**
  * Calls `step()` again and again until it returns false: in idle periods (or short timer slices
@@ -32,8 +35,8 @@ export function runInSlices(step) {
     unschedule();
     resolveDone();
   };
-  // At least one step per slice, so that the work advances even when idle time is short. A step
-  // that throws ends the work: `done` resolves and the error goes on to the caller.
+  // At least one step per slice, so that the work advances even when idle time or input leaves
+  // none. A step that throws ends the work: `done` resolves and the error goes on to the caller.
   const runFor = (ms) => {
     const stop = performance.now() + ms;
     do {
@@ -44,7 +47,7 @@ export function runInSlices(step) {
         if (!more) end();
       }
       if (!more) return;
-    } while (performance.now() < stop);
+    } while (performance.now() < stop && !inputPending());
   };
   const schedule = () => {
     if (over) return;

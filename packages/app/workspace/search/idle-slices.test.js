@@ -46,6 +46,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
   delete globalThis.requestIdleCallback;
   delete globalThis.cancelIdleCallback;
 });
@@ -97,6 +98,25 @@ describe('runInSlices', () => {
     const idle = Math.ceil(IDLE_SLICE_MS / STEP_MS);
     const hurried = HURRIED_SLICE_MS / STEP_MS;
     expect(stepsPerSlice(ranIn)).toEqual([idle, hurried, hurried, 20 - idle - 2 * hurried]);
+  });
+
+  // Hurried slices hold HURRIED_SLICE_MS / STEP_MS = 8 steps when no input waits.
+  it.each([
+    ['after the second step only', (steps) => steps === 2, [2, 8, 2]],
+    ['all the time', () => true, Array(12).fill(1)],
+  ])('ends a slice at the next step when input is pending (%s), and goes on in the next one', async (_, pendingAfter, expected) => {
+    let pending = false;
+    vi.stubGlobal('navigator', { scheduling: { isInputPending: () => pending } });
+    const { ranIn, step } = work(12);
+    const job = runInSlices(() => {
+      const more = step();
+      pending = pendingAfter(ranIn.length);
+      return more;
+    });
+    job.hurry();
+    await runTimerSlices();
+    await job.done;
+    expect(stepsPerSlice(ranIn)).toEqual(expected);
   });
 
   it('finishes the rest at once on finish()', async () => {
