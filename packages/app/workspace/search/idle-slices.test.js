@@ -119,6 +119,24 @@ describe('runInSlices', () => {
     expect(stepsPerSlice(ranIn)).toEqual(expected);
   });
 
+  it('asks whether input is pending at most once a millisecond of work', async () => {
+    const asked = vi.fn(() => false);
+    vi.stubGlobal('navigator', { scheduling: { isInputPending: asked } });
+    let steps = 0;
+    // 400 steps of a quarter of a millisecond each.
+    const job = runInSlices(() => {
+      clock += 0.25;
+      steps += 1;
+      return steps < 400;
+    });
+    job.hurry();
+    await runTimerSlices();
+    await job.done;
+    expect(steps).toBe(400);
+    expect(asked.mock.calls.length).toBeGreaterThan(0);
+    expect(asked.mock.calls.length).toBeLessThanOrEqual(100);
+  });
+
   it('finishes the rest at once on finish()', async () => {
     const { ranIn, step } = work(10);
     const job = runInSlices(step);
