@@ -445,6 +445,7 @@ export function searchNotesSoon(query, { includeArchived = false } = {}) {
   const waiting = new Set(stale);
   const ids = [...waiting];
   const scan = new TextScan(text, SEARCH_INDEX_OPTIONS);
+  let unread = 0;
   let next = 0;
   let resolveDone;
   const done = new Promise((resolve) => {
@@ -460,6 +461,14 @@ export function searchNotesSoon(query, { includeArchived = false } = {}) {
     if (scans === 0) resumeDrainSoon();
   };
   const job = runInSlices(() => {
+    // The texts are read first, whatever the query: a scan that the next key cuts short leaves
+    // more of them read for the next one, which then only matches.
+    while (unread < ids.length && scanned.has(ids[unread])) unread += 1;
+    if (unread < ids.length) {
+      scannedFields(ids[unread]);
+      unread += 1;
+      return true;
+    }
     if (next < ids.length) {
       const fields = scannedFields(ids[next]);
       if (fields) scan.read({ id: ids[next], fields });
