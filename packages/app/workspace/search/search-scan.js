@@ -66,7 +66,8 @@ function queryTerms(text, options) {
     const f = typeof fuzzy === 'function' ? fuzzy(term, i, terms) : fuzzy || false;
     const ratio = f === true ? 0.2 : f;
     const distance = !ratio ? 0 : ratio < 1 ? Math.min(maxFuzzy, Math.round(term.length * ratio)) : ratio;
-    return { term, prefix: typeof prefix === 'function' ? prefix(term, i, terms) : prefix === true, distance, pieces: termPieces(term, distance) };
+    const pieces = termPieces(term, distance);
+    return { term, prefix: typeof prefix === 'function' ? prefix(term, i, terms) : prefix === true, distance, pieces, needles: distance === 0 ? [term] : pieces };
   });
 }
 
@@ -126,11 +127,11 @@ function tally(found, word, weight) {
 // words around occurrences of the term (exact and prefix matches) or, for near spellings, of its
 // pieces are read; the first piece begins the term, so its occurrences cover the term's.
 function fieldMatches(text, query, weights, rows) {
-  const { term, distance, pieces } = query;
+  const { term, distance, pieces, needles } = query;
   const longest = term.length + distance;
   let found = null;
   let seen = null;
-  for (const needle of distance === 0 ? [term] : pieces) {
+  for (const needle of needles) {
     let after = 0;
     for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, at + 1)) {
       if (at < after) continue;
@@ -141,7 +142,8 @@ function fieldMatches(text, query, weights, rows) {
         // Found once, from the first needle.
         if (needle === pieces[0] || distance === 0) {
           const weight = matchWeight(query, text, at, end, weights, rows);
-          if (weight > 0) tally((found ??= new Map()), text.slice(at, end), weight);
+          // The word that is the term itself is not copied out of the text.
+          if (weight > 0) tally((found ??= new Map()), end - at === term.length ? term : text.slice(at, end), weight);
         }
         continue;
       }
@@ -156,6 +158,15 @@ function fieldMatches(text, query, weights, rows) {
     }
   }
   return found;
+}
+
+// The words of field `f` that match any query term, each once: a single term's matches hold each
+// word once already, several terms' may share words.
+function fieldWords(found, f, fieldCount) {
+  if (found.length === fieldCount) return found[f]?.keys() ?? [];
+  const words = new Set();
+  for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
+  return words;
 }
 
 /**
@@ -215,10 +226,8 @@ export class TextScan {
     // Counted as each document is read, so that `hits` only adds up scores.
     const fieldCount = fields.length;
     for (let f = 0; f < fieldCount; f += 1) {
-      const words = new Set();
-      for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
       const holding = this.#holding[f];
-      for (const word of words) holding.set(word, (holding.get(word) ?? 0) + 1);
+      for (const word of fieldWords(found, f, fieldCount)) holding.set(word, (holding.get(word) ?? 0) + 1);
     }
   }
 
@@ -231,21 +240,32 @@ export class TextScan {
     const holding = this.#holding;
     const total = Math.max(documentCount, this.#read);
     const scale = total / this.#read;
+    // Each word's weight is worked out once, however many documents hold it.
+    const known = holding.map(() => new Map());
     const inverse = (f, word) => {
-      const matching = Math.min(total, holding[f].get(word) * scale);
-      return Math.log(1 + (total - matching + 0.5) / (matching + 0.5));
+      let value = known[f].get(word);
+      if (value === undefined) {
+        const matching = Math.min(total, holding[f].get(word) * scale);
+        value = Math.log(1 + (total - matching + 0.5) / (matching + 0.5));
+        known[f].set(word, value);
+      }
+      return value;
     };
+    const boosts = this.#boosts;
     const unique = new Set(this.#queries.map((q) => q.term)).size;
-    const hits = matched.map(({ id, found }) => {
+    const hits = new Array(matched.length);
+    for (let h = 0; h < matched.length; h += 1) {
+      const { id, found } = matched[h];
       let score = 0;
-      found.forEach((matches, i) => {
+      for (let i = 0; i < found.length; i += 1) {
+        if (found[i] === null) continue;
         const f = i % fieldCount;
-        matches?.forEach(({ weight, count }, word) => {
-          score += weight * this.#boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
-        });
-      });
-      return { id, score: score * unique };
-    });
+        for (const [word, { weight, count }] of found[i]) {
+          score += weight * boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
+        }
+      }
+      hits[h] = { id, score: score * unique };
+    }
     return hits.sort((a, b) => b.score - a.score);
   }
 }
