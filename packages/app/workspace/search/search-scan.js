@@ -7,11 +7,14 @@
  * the whole workspace, and every field counts as being of average length.
  */
 import MiniSearch from 'minisearch';
+import { bestFirst } from './search-index-adapter.js';
 
 // The library's defaults, which the index's options leave in place.
 const DEFAULT_WEIGHTS = { fuzzy: 0.45, prefix: 0.375 };
 const DEFAULT_MAX_FUZZY = 6;
 const BM25 = { k: 1.2, d: 0.5 };
+// Matching documents scored in one step of `ranking`: about a millisecond's work.
+const SCORED_PER_STEP = 1000;
 // The characters at which the library's tokenizer splits words.
 const SEPARATOR = /^[\n\r\p{Z}\p{P}]$/u;
 
@@ -232,8 +235,18 @@ export class TextScan {
   }
 
   hits(documentCount) {
+    const ranking = this.ranking(documentCount);
+    while (ranking.step());
+    return [...ranking.best()];
+  }
+
+  /**
+   * `hits` in short parts, for a caller that yields between them: each `step()` scores the next
+   * SCORED_PER_STEP matching documents and tells whether some remain; `best()` then gives the
+   * hits in the order of `hits`, only as far as the caller reads.
+   */
+  ranking(documentCount) {
     const matched = this.#matched;
-    if (matched.length === 0) return [];
     // How many documents hold each word in each field: those read, scaled to the whole index.
     // `found` holds, query term after query term, the matches of each field.
     const fieldCount = this.#boosts.length;
@@ -253,20 +266,27 @@ export class TextScan {
     };
     const boosts = this.#boosts;
     const unique = new Set(this.#queries.map((q) => q.term)).size;
-    const hits = new Array(matched.length);
-    for (let h = 0; h < matched.length; h += 1) {
-      const { id, found } = matched[h];
-      let score = 0;
-      for (let i = 0; i < found.length; i += 1) {
-        if (found[i] === null) continue;
-        const f = i % fieldCount;
-        for (const [word, { weight, count }] of found[i]) {
-          score += weight * boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
+    const scores = new Float64Array(matched.length);
+    let h = 0;
+    return {
+      step() {
+        for (const last = Math.min(matched.length, h + SCORED_PER_STEP); h < last; h += 1) {
+          const { found } = matched[h];
+          let score = 0;
+          for (let i = 0; i < found.length; i += 1) {
+            if (found[i] === null) continue;
+            const f = i % fieldCount;
+            for (const [word, { weight, count }] of found[i]) {
+              score += weight * boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
+            }
+          }
+          scores[h] = score * unique;
         }
-      }
-      hits[h] = { id, score: score * unique };
-    }
-    return hits.sort((a, b) => b.score - a.score);
+        return h < matched.length;
+      },
+      // Best score first, equal scores in the order read.
+      best: () => bestFirst({ scores, idAt: (i) => matched[i].id }),
+    };
   }
 }
 

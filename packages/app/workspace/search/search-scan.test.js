@@ -87,6 +87,14 @@ describe('the scan of documents not in the index', () => {
     }
   });
 
+  it('keeps documents of equal scores in the order read', () => {
+    const docs = documentsOf([['Autre', 'bilan bilan du mois'], ...Array(3).fill(['Même', 'bilan du mois'])]);
+    const scanned = docs.map((d) => ({ id: d.id, fields: scanDocument(d, SEARCH_INDEX_OPTIONS) }));
+    const hits = scanSearch([3, 0, 1, 2].map((i) => scanned[i]), 'bilan', SEARCH_INDEX_OPTIONS, docs.length);
+    expect(hits.map((r) => r.id)).toEqual(['d0', 'd3', 'd1', 'd2']);
+    expect(hits[1].score).toBe(hits[3].score);
+  });
+
   it('ranks as the index does where fields and kinds of match decide: title, tags, text; exact, near, prefix', () => {
     const docs = documentsOf([
       ['Autre', 'bilan du mois'],
