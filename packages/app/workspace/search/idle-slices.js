@@ -6,6 +6,11 @@ export const IDLE_SLICE_MS = 12;
 export const HURRIED_SLICE_MS = 40;
 
 const idleCallbacks = () => typeof globalThis.requestIdleCallback === 'function';
+// A key or a click met during a slice would wait for its end: where the platform tells of pending
+// input, the slice ends at the next step instead. Asked at most once a millisecond, since asking
+// costs about as much as a short step.
+const inputPending = () => globalThis.navigator?.scheduling?.isInputPending?.() === true;
+const INPUT_CHECK_MS = 1;
 
 /**
  * Calls `step()` again and again until it returns false: in idle periods (or short timer slices
@@ -32,11 +37,12 @@ export function runInSlices(step) {
     unschedule();
     resolveDone();
   };
-  // At least one step per slice, so that the work advances even when idle time is short. A step
-  // that throws ends the work: `done` resolves and the error goes on to the caller.
+  // At least one step per slice, so that the work advances even when idle time or input leaves
+  // none. A step that throws ends the work: `done` resolves and the error goes on to the caller.
   const runFor = (ms) => {
     const stop = performance.now() + ms;
-    do {
+    let inputCheck = -Infinity;
+    for (;;) {
       let more = false;
       try {
         more = step();
@@ -44,7 +50,13 @@ export function runInSlices(step) {
         if (!more) end();
       }
       if (!more) return;
-    } while (performance.now() < stop);
+      const now = performance.now();
+      if (now >= stop) return;
+      if (now - inputCheck >= INPUT_CHECK_MS) {
+        inputCheck = now;
+        if (inputPending()) return;
+      }
+    }
   };
   const schedule = () => {
     if (over) return;

@@ -46,6 +46,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
   delete globalThis.requestIdleCallback;
   delete globalThis.cancelIdleCallback;
 });
@@ -97,6 +98,43 @@ describe('runInSlices', () => {
     const idle = Math.ceil(IDLE_SLICE_MS / STEP_MS);
     const hurried = HURRIED_SLICE_MS / STEP_MS;
     expect(stepsPerSlice(ranIn)).toEqual([idle, hurried, hurried, 20 - idle - 2 * hurried]);
+  });
+
+  // Hurried slices hold HURRIED_SLICE_MS / STEP_MS = 8 steps when no input waits.
+  it.each([
+    ['after the second step only', (steps) => steps === 2, [2, 8, 2]],
+    ['all the time', () => true, Array(12).fill(1)],
+  ])('ends a slice at the next step when input is pending (%s), and goes on in the next one', async (_, pendingAfter, expected) => {
+    let pending = false;
+    vi.stubGlobal('navigator', { scheduling: { isInputPending: () => pending } });
+    const { ranIn, step } = work(12);
+    const job = runInSlices(() => {
+      const more = step();
+      pending = pendingAfter(ranIn.length);
+      return more;
+    });
+    job.hurry();
+    await runTimerSlices();
+    await job.done;
+    expect(stepsPerSlice(ranIn)).toEqual(expected);
+  });
+
+  it('asks whether input is pending at most once a millisecond of work', async () => {
+    const asked = vi.fn(() => false);
+    vi.stubGlobal('navigator', { scheduling: { isInputPending: asked } });
+    let steps = 0;
+    // 400 steps of a quarter of a millisecond each.
+    const job = runInSlices(() => {
+      clock += 0.25;
+      steps += 1;
+      return steps < 400;
+    });
+    job.hurry();
+    await runTimerSlices();
+    await job.done;
+    expect(steps).toBe(400);
+    expect(asked.mock.calls.length).toBeGreaterThan(0);
+    expect(asked.mock.calls.length).toBeLessThanOrEqual(100);
   });
 
   it('finishes the rest at once on finish()', async () => {

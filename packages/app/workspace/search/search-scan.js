@@ -7,11 +7,14 @@
  * the whole workspace, and every field counts as being of average length.
  */
 import MiniSearch from 'minisearch';
+import { bestFirst } from './search-index-adapter.js';
 
 // The library's defaults, which the index's options leave in place.
 const DEFAULT_WEIGHTS = { fuzzy: 0.45, prefix: 0.375 };
 const DEFAULT_MAX_FUZZY = 6;
 const BM25 = { k: 1.2, d: 0.5 };
+// Matching documents scored in one step of `ranking`: about a millisecond's work.
+const SCORED_PER_STEP = 1000;
 // The characters at which the library's tokenizer splits words.
 const SEPARATOR = /^[\n\r\p{Z}\p{P}]$/u;
 
@@ -66,7 +69,8 @@ function queryTerms(text, options) {
     const f = typeof fuzzy === 'function' ? fuzzy(term, i, terms) : fuzzy || false;
     const ratio = f === true ? 0.2 : f;
     const distance = !ratio ? 0 : ratio < 1 ? Math.min(maxFuzzy, Math.round(term.length * ratio)) : ratio;
-    return { term, prefix: typeof prefix === 'function' ? prefix(term, i, terms) : prefix === true, distance, pieces: termPieces(term, distance) };
+    const pieces = termPieces(term, distance);
+    return { term, prefix: typeof prefix === 'function' ? prefix(term, i, terms) : prefix === true, distance, pieces, needles: distance === 0 ? [term] : pieces };
   });
 }
 
@@ -126,11 +130,11 @@ function tally(found, word, weight) {
 // words around occurrences of the term (exact and prefix matches) or, for near spellings, of its
 // pieces are read; the first piece begins the term, so its occurrences cover the term's.
 function fieldMatches(text, query, weights, rows) {
-  const { term, distance, pieces } = query;
+  const { term, distance, pieces, needles } = query;
   const longest = term.length + distance;
   let found = null;
   let seen = null;
-  for (const needle of distance === 0 ? [term] : pieces) {
+  for (const needle of needles) {
     let after = 0;
     for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, at + 1)) {
       if (at < after) continue;
@@ -141,7 +145,8 @@ function fieldMatches(text, query, weights, rows) {
         // Found once, from the first needle.
         if (needle === pieces[0] || distance === 0) {
           const weight = matchWeight(query, text, at, end, weights, rows);
-          if (weight > 0) tally((found ??= new Map()), text.slice(at, end), weight);
+          // The word that is the term itself is not copied out of the text.
+          if (weight > 0) tally((found ??= new Map()), end - at === term.length ? term : text.slice(at, end), weight);
         }
         continue;
       }
@@ -156,6 +161,15 @@ function fieldMatches(text, query, weights, rows) {
     }
   }
   return found;
+}
+
+// The words of field `f` that match any query term, each once: a single term's matches hold each
+// word once already, several terms' may share words.
+function fieldWords(found, f, fieldCount) {
+  if (found.length === fieldCount) return found[f]?.keys() ?? [];
+  const words = new Set();
+  for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
+  return words;
 }
 
 /**
@@ -215,38 +229,64 @@ export class TextScan {
     // Counted as each document is read, so that `hits` only adds up scores.
     const fieldCount = fields.length;
     for (let f = 0; f < fieldCount; f += 1) {
-      const words = new Set();
-      for (let i = f; i < found.length; i += fieldCount) found[i]?.forEach((_, word) => words.add(word));
       const holding = this.#holding[f];
-      for (const word of words) holding.set(word, (holding.get(word) ?? 0) + 1);
+      for (const word of fieldWords(found, f, fieldCount)) holding.set(word, (holding.get(word) ?? 0) + 1);
     }
   }
 
   hits(documentCount) {
+    const ranking = this.ranking(documentCount);
+    while (ranking.step());
+    return [...ranking.best()];
+  }
+
+  /**
+   * `hits` in short parts, for a caller that yields between them: each `step()` scores the next
+   * SCORED_PER_STEP matching documents and tells whether some remain; `best()` then gives the
+   * hits in the order of `hits`, only as far as the caller reads.
+   */
+  ranking(documentCount) {
     const matched = this.#matched;
-    if (matched.length === 0) return [];
     // How many documents hold each word in each field: those read, scaled to the whole index.
     // `found` holds, query term after query term, the matches of each field.
     const fieldCount = this.#boosts.length;
     const holding = this.#holding;
     const total = Math.max(documentCount, this.#read);
     const scale = total / this.#read;
+    // Each word's weight is worked out once, however many documents hold it.
+    const known = holding.map(() => new Map());
     const inverse = (f, word) => {
-      const matching = Math.min(total, holding[f].get(word) * scale);
-      return Math.log(1 + (total - matching + 0.5) / (matching + 0.5));
+      let value = known[f].get(word);
+      if (value === undefined) {
+        const matching = Math.min(total, holding[f].get(word) * scale);
+        value = Math.log(1 + (total - matching + 0.5) / (matching + 0.5));
+        known[f].set(word, value);
+      }
+      return value;
     };
+    const boosts = this.#boosts;
     const unique = new Set(this.#queries.map((q) => q.term)).size;
-    const hits = matched.map(({ id, found }) => {
-      let score = 0;
-      found.forEach((matches, i) => {
-        const f = i % fieldCount;
-        matches?.forEach(({ weight, count }, word) => {
-          score += weight * this.#boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
-        });
-      });
-      return { id, score: score * unique };
-    });
-    return hits.sort((a, b) => b.score - a.score);
+    const scores = new Float64Array(matched.length);
+    let h = 0;
+    return {
+      step() {
+        for (const last = Math.min(matched.length, h + SCORED_PER_STEP); h < last; h += 1) {
+          const { found } = matched[h];
+          let score = 0;
+          for (let i = 0; i < found.length; i += 1) {
+            if (found[i] === null) continue;
+            const f = i % fieldCount;
+            for (const [word, { weight, count }] of found[i]) {
+              score += weight * boosts[f] * inverse(f, word) * (BM25.d + (count * (BM25.k + 1)) / (count + BM25.k));
+            }
+          }
+          scores[h] = score * unique;
+        }
+        return h < matched.length;
+      },
+      // Best score first, equal scores in the order read.
+      best: () => bestFirst({ scores, idAt: (i) => matched[i].id }),
+    };
   }
 }
 

@@ -65,6 +65,36 @@ describe('the scan of documents not in the index', () => {
     expect(texts.filter((text) => generated.index(text).length > 50).length).toBeGreaterThan(3);
   });
 
+  // Every title, text and tag list of the same number of distinct words (the length that the index
+  // weighs), every document read, and every document holding a word of the query holding them all:
+  // the scan's statistics are then the index's, and so are its scores.
+  it('scores as the index does when every field is of average length', () => {
+    const docs = documentsOf([
+      ['Projet lune', 'projet projet projets soleil #projet'],
+      ['Lune pleine', 'projeté proget lune #lune'],
+      ['Projets lala', 'lala lalala projet #projet'],
+      ['Rien ici', 'autre chose loin #loin'],
+      ['Lala lune', 'prjet projet lune lune #lune'],
+    ]);
+    const index = new MiniSearch(SEARCH_INDEX_OPTIONS);
+    index.addAll(docs);
+    const scanned = docs.map((d) => ({ id: d.id, fields: scanDocument(d, SEARCH_INDEX_OPTIONS) }));
+    for (const text of ['projet', 'proj', 'lune', 'lala', 'proj projet', 'lune lune']) {
+      const expected = index.search(text);
+      const found = scanSearch(scanned, text, SEARCH_INDEX_OPTIONS, docs.length);
+      expect({ text, ids: found.map((r) => r.id) }).toEqual({ text, ids: expected.map((r) => r.id) });
+      found.forEach((r, i) => expect(r.score).toBeCloseTo(expected[i].score, 9));
+    }
+  });
+
+  it('keeps documents of equal scores in the order read', () => {
+    const docs = documentsOf([['Autre', 'bilan bilan du mois'], ...Array(3).fill(['Même', 'bilan du mois'])]);
+    const scanned = docs.map((d) => ({ id: d.id, fields: scanDocument(d, SEARCH_INDEX_OPTIONS) }));
+    const hits = scanSearch([3, 0, 1, 2].map((i) => scanned[i]), 'bilan', SEARCH_INDEX_OPTIONS, docs.length);
+    expect(hits.map((r) => r.id)).toEqual(['d0', 'd3', 'd1', 'd2']);
+    expect(hits[1].score).toBe(hits[3].score);
+  });
+
   it('ranks as the index does where fields and kinds of match decide: title, tags, text; exact, near, prefix', () => {
     const docs = documentsOf([
       ['Autre', 'bilan du mois'],

@@ -384,18 +384,17 @@ function scannedFields(id) {
 }
 
 // The index's hits for the notes it holds up to date (none of `waiting`), merged by score with
-// the scan's hits for the waiting notes.
+// the scan's hits for the waiting notes, best first.
 function* mergedHits(text, waiting, scanHits) {
   const indexHits = indexNoteHits(text, searchHits(searchIndex, text));
   let fromIndex = indexHits.next();
-  let s = 0;
+  let fromScan = scanHits.next();
   for (;;) {
     while (!fromIndex.done && waiting.has(fromIndex.value.id)) fromIndex = indexHits.next();
-    const fromScan = scanHits[s];
-    if (fromIndex.done && !fromScan) return;
-    if (fromIndex.done || (fromScan && fromScan.score > fromIndex.value.score)) {
-      s += 1;
-      yield fromScan;
+    if (fromIndex.done && fromScan.done) return;
+    if (fromIndex.done || (!fromScan.done && fromScan.value.score > fromIndex.value.score)) {
+      yield fromScan.value;
+      fromScan = scanHits.next();
     } else {
       yield fromIndex.value;
       fromIndex = indexHits.next();
@@ -448,7 +447,10 @@ export function searchNotesSoon(query, { includeArchived = false } = {}) {
   const waiting = new Set(stale);
   const ids = [...waiting];
   const scan = new TextScan(text, SEARCH_INDEX_OPTIONS);
+  let unread = 0;
   let next = 0;
+  // The scores of the notes read, worked out a part at a time once all are read.
+  let ranking = null;
   let resolveDone;
   const done = new Promise((resolve) => {
     resolveDone = resolve;
@@ -463,14 +465,27 @@ export function searchNotesSoon(query, { includeArchived = false } = {}) {
     if (scans === 0) resumeDrainSoon();
   };
   const job = runInSlices(() => {
+    // The texts are read first, whatever the query: a scan that the next key cuts short leaves
+    // more of them read for the next one, which then only matches.
+    while (unread < ids.length && scanned.has(ids[unread])) unread += 1;
+    if (unread < ids.length) {
+      scannedFields(ids[unread]);
+      unread += 1;
+      return true;
+    }
     if (next < ids.length) {
       const fields = scannedFields(ids[next]);
       if (fields) scan.read({ id: ids[next], fields });
       next += 1;
       return true;
     }
-    const newcomers = ids.filter((id) => !searchIndex.has(id)).length;
-    const hits = mergedHits(text, waiting, scan.hits(searchIndex.documentCount + newcomers));
+    if (ranking === null) {
+      const newcomers = ids.filter((id) => !searchIndex.has(id)).length;
+      ranking = scan.ranking(searchIndex.documentCount + newcomers);
+      return true;
+    }
+    if (ranking.step()) return true;
+    const hits = mergedHits(text, waiting, ranking.best());
     end();
     resolveDone(keptResults(query, includeArchived, hits));
     return false;
