@@ -17,6 +17,9 @@ export const editorTheme = EditorView.theme({
     padding: '1.5rem 0 40vh',
     maxWidth: 'var(--editor-width)',
     margin: '0 auto',
+    // Grown from nothing to the pane's width rather than from its widest line: the same width, which
+    // the browser then no longer measures on each change (the whole drawn text of a long line).
+    flexBasis: '0',
   },
   '.cm-line': { padding: '0 1.5rem' },
   '&.cm-focused': { outline: 'none' },

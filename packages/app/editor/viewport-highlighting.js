@@ -75,12 +75,27 @@ export function marksAround(doc, ranges, set, classes, around) {
   return cut;
 }
 
+const sameRanges = (a, b) => a.length === b.length && a.every((range, i) => range.from === b[i].from && range.to === b[i].to);
+
+/** The last cut of each view: the measure's update asks again for the same state and screen. */
+const lastCuts = new WeakMap();
+
 /**
  * `set` with its marks of a class in `classes` drawn only near the screen in the long lines of
- * `view`: for marks that only colour text, so that what is drawn off screen keeps its size.
+ * `view`: for marks that only colour text, so that what is drawn off screen keeps its size. Asked
+ * again with the same inputs, it answers the same set, which the editor compares at once.
  */
 export function marksNearScreen(view, set, classes) {
-  return marksAround(view.state.doc, view.visibleRanges, set, classes, longLineWindow(view));
+  const { doc } = view.state;
+  const ranges = view.visibleRanges;
+  const around = longLineWindow(view);
+  const last = lastCuts.get(view);
+  if (last && last.set === set && last.doc === doc && last.classes === classes && last.around === around && sameRanges(last.ranges, ranges)) {
+    return last.cut;
+  }
+  const cut = marksAround(doc, ranges, set, classes, around);
+  lastCuts.set(view, { set, doc, classes, around, ranges, cut });
+  return cut;
 }
 
 /** Whether `ranges` hold a part of a line longer than `LONG_LINE`. */

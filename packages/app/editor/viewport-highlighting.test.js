@@ -7,7 +7,7 @@ import { highlightTree } from '@lezer/highlight';
 import { describe, expect, it } from 'vitest';
 import { editorHighlightStyle } from './editor-highlight-style.js';
 import { HIGHLIGHT_NOTE } from './highlight.fixture.js';
-import { LONG_LINE, highlightedRanges, marksAround, visibleHighlights } from './viewport-highlighting.js';
+import { LONG_LINE, highlightedRanges, marksAround, marksNearScreen, visibleHighlights } from './viewport-highlighting.js';
 
 const js = LanguageDescription.of({ name: 'JavaScript', alias: ['js'], support: javascript() });
 
@@ -178,5 +178,26 @@ describe('marksAround', () => {
     expect(found.filter(near)).toEqual(all.filter(near));
     expect(found.filter((mark) => !inLong(mark))).toEqual(all.filter((mark) => !inLong(mark)));
     expect(found.filter((mark) => !colourOf(mark))).toEqual(all.filter((mark) => !colourOf(mark)));
+  });
+});
+
+describe('marksNearScreen', () => {
+  const doc = Text.of(['Un [[lien]] et #tag.', 'Une autre ligne.']);
+  const colour = new Set(['cm-lp-wikilink']);
+  const setOf = (from, to) => RangeSet.of([Decoration.mark({ class: 'cm-lp-wikilink' }).range(from, to)]);
+  const first = setOf(3, 11);
+  const second = setOf(4, 11);
+
+  it('answers the marks of each call, and the very same set when asked again with the same ones', () => {
+    const view = { state: { doc }, visibleRanges: [{ from: 0, to: doc.length }] };
+    const again = { ...view, visibleRanges: [{ from: 0, to: doc.length }] };
+    const cases = [
+      [view, first, first],
+      [again, first, first],
+      [view, second, second],
+      [{ ...view, state: { doc: Text.of(['Un [[lien]] et #tag !', 'Une autre ligne.']) } }, second, second],
+      [{ ...view, visibleRanges: [{ from: 0, to: 12 }] }, first, first],
+    ];
+    for (const [asked, set, expected] of cases) expect(marksNearScreen(asked, set, colour)).toBe(expected);
   });
 });
