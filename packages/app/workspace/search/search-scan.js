@@ -8,6 +8,7 @@
  */
 import MiniSearch from 'minisearch';
 import { bestFirst } from './search-index-adapter.js';
+import { isSeparatorUnit, separatorAt } from './word-separators.js';
 
 // The library's defaults, which the index's options leave in place.
 const DEFAULT_WEIGHTS = { fuzzy: 0.45, prefix: 0.375 };
@@ -15,24 +16,6 @@ const DEFAULT_MAX_FUZZY = 6;
 const BM25 = { k: 1.2, d: 0.5 };
 // Matching documents scored in one step of `ranking`: about a millisecond's work.
 const SCORED_PER_STEP = 1000;
-// The characters at which the library's tokenizer splits words.
-const SEPARATOR = /^[\n\r\p{Z}\p{P}]$/u;
-
-// Per UTF-16 code unit: 0 not yet known, 1 a separator, 2 a word character. A lone surrogate is
-// part of a word; a surrogate pair is tested whole where it is met.
-const table = new Uint8Array(0x10000);
-
-function isSeparator(c) {
-  if (table[c] === 0) table[c] = (c < 0xd800 || c > 0xdfff) && SEPARATOR.test(String.fromCharCode(c)) ? 1 : 2;
-  return table[c] === 1;
-}
-
-// Length in code units of the separator at `i`, 0 when a word character is there.
-function separatorAt(text, i) {
-  const c = text.charCodeAt(i);
-  if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) return SEPARATOR.test(text.slice(i, i + 2)) ? 2 : 0;
-  return isSeparator(c) ? 1 : 0;
-}
 
 // Levenshtein distance between `word` and text[start, end), or max + 1 once it surely exceeds max.
 function boundedDistance(word, text, start, end, max, rows) {
@@ -92,7 +75,7 @@ function matchWeight(query, text, start, end, weights, rows) {
 function separatorBefore(text, i) {
   const c = text.charCodeAt(i - 1);
   if (c >= 0xdc00 && c <= 0xdfff && i > 1) return separatorAt(text, i - 2) === 2;
-  return isSeparator(c);
+  return isSeparatorUnit(c);
 }
 
 // The start of the word around text[i], or -1 when it begins more than `longest` units before.

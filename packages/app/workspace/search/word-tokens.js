@@ -4,41 +4,13 @@
  * read in one pass over the code units. A word met again is the string sliced at its first
  * occurrence: indexing a note makes one string per distinct word instead of one per occurrence.
  */
-
-const SEPARATOR = /^[\n\r\p{Z}\p{P}]$/u;
-
-// Per UTF-16 code unit: 0 not yet known, 1 a separator, 2 a word character (a lone surrogate is
-// one, as in the default split).
-const unitKinds = new Uint8Array(0x10000);
-// Code points beyond the first plane, by whether they are separators.
-const astralKinds = new Map();
-
-function unitIsSeparator(c) {
-  let kind = unitKinds[c];
-  if (kind === 0) {
-    kind = (c < 0xd800 || c > 0xdfff) && SEPARATOR.test(String.fromCharCode(c)) ? 1 : 2;
-    unitKinds[c] = kind;
-  }
-  return kind === 1;
-}
-
-function astralIsSeparator(codePoint) {
-  let separator = astralKinds.get(codePoint);
-  if (separator === undefined) {
-    separator = SEPARATOR.test(String.fromCodePoint(codePoint));
-    astralKinds.set(codePoint, separator);
-  }
-  return separator;
-}
+import { separatorAt, surrogatePairAt } from './word-separators.js';
 
 // The length in code units of the code point at `i` (1 or 2), negative when it is a separator.
 function codePointAt(text, i) {
-  const c = text.charCodeAt(i);
-  if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
-    const low = text.charCodeAt(i + 1);
-    if (low >= 0xdc00 && low <= 0xdfff) return astralIsSeparator((c - 0xd800) * 0x400 + low - 0xdc00 + 0x10000) ? -2 : 2;
-  }
-  return unitIsSeparator(c) ? -1 : 1;
+  const separator = separatorAt(text, i);
+  if (separator > 0) return -separator;
+  return surrogatePairAt(text, i) ? 2 : 1;
 }
 
 // An open-addressing table of the distinct words of the text being split, kept between calls:
