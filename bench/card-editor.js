@@ -8,14 +8,12 @@
 // painted frame (the work that must fit in one frame, without the idle wait for the frame to
 // begin), then its time per label key by stage, from traces of more keys.
 // Run from the repository root: node bench/card-editor.js
-import os from 'node:os';
 import { startServer } from '../scripts/server/server.js';
-import { launchBrowser } from '../tests/e2e/support/browser.js';
 import { BENCH_DIST, measuredPage, prepareShell } from './support/app-page.js';
 import { bigBoardUpdate } from './support/big-board.js';
-import { median, percentile, ratio, recordLongTasks, settled } from './support/page-timing.js';
+import { recordLongTasks, settled } from './support/page-timing.js';
 import { storeWorkspace } from './support/stored-workspace.js';
-import { BOARD_VIEWPORT, columnsOnScreen } from './support/board-page.js';
+import { boardSessions, boardTable, columnsOnScreen } from './support/board-page.js';
 import { perInteraction, traceBusyTime, traceMainThread } from './support/main-thread.js';
 
 const COLUMNS = 50;
@@ -101,41 +99,28 @@ async function session(browser, columns, perColumn) {
 }
 
 async function main() {
-  const browser = await launchBrowser({ viewport: BOARD_VIEWPORT });
-  const loadBefore = os.loadavg()[0];
-  let full;
-  let bare;
-  try {
-    bare = await session(browser, 1, 1);
-    full = await session(browser, COLUMNS, CARDS_PER_COLUMN);
-  } finally {
-    await browser.close();
-  }
-  const ms = (v) => `${v.toFixed(1)} ms`;
-  console.log(`The card editor ${measuredPage()}, headless Chromium, over a board of ${COLUMNS} columns and ${COLUMNS * CARDS_PER_COLUMN} cards;`);
-  console.log(`reference: a board of one card. Key event -> painted frame, ${KEYS} keys per field.`);
-  console.log(`${os.cpus().length} CPUs, load ${loadBefore.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
-  console.log(`window ${BOARD_VIEWPORT.width}x${BOARD_VIEWPORT.height}; columns on screen: ${full.onScreen} (reference ${bare.onScreen})`);
-  const widths = [44, 16, 14, 8];
-  const line = (cells) => console.log(cells.map((c, i) => String(c).padEnd(widths[i])).join(' '));
-  line(['figure', `${COLUMNS * CARDS_PER_COLUMN} cards`, 'reference', 'ratio']);
-  const rows = [
+  const run = await boardSessions(session, COLUMNS, CARDS_PER_COLUMN);
+  const { bare, full } = run;
+  const cards = COLUMNS * CARDS_PER_COLUMN;
+  const rows = boardTable({
+    title: [
+      `The card editor ${measuredPage()}, headless Chromium, over a board of ${COLUMNS} columns and ${cards} cards;`,
+      `reference: a board of one card. Key event -> painted frame, ${KEYS} keys per field.`,
+    ],
+    cards,
+    widths: [44, 16, 14, 8],
+    run,
+  });
+  const fields = [
     ['title (draft)', 'title'],
     ['description (draft)', 'body'],
     ['label text (written at each key)', 'label'],
   ];
-  for (const [label, key] of rows) {
-    line([`${label}: median`, ms(median(full[key])), ms(median(bare[key])), ratio(median(full[key]), median(bare[key]))]);
-    line([`${label}: p99`, ms(percentile(full[key], 99)), ms(percentile(bare[key], 99)), ratio(percentile(full[key], 99), percentile(bare[key], 99))]);
-  }
+  rows(fields, (result, key) => result[key]);
   console.log(`main thread busy from the key to its painted frame, without the idle wait for that frame (traced, ${BUSY_KEYS} keys per field):`);
-  for (const [label, key] of rows) {
-    const [a, b] = [full.busy[key], bare.busy[key]];
-    line([`  ${label}: median`, ms(median(a)), ms(median(b)), ratio(median(a), median(b))]);
-    line([`  ${label}: p99`, ms(percentile(a, 99)), ms(percentile(b, 99)), ratio(percentile(a, 99), percentile(b, 99))]);
-  }
+  rows(fields, (result, key) => result.busy[key], '  ');
   console.log('main thread per label key (ms, traced keys):');
-  console.log(`  ${COLUMNS * CARDS_PER_COLUMN} cards: ${perInteraction(full.labelStages, TRACED_KEYS)}`);
+  console.log(`  ${cards} cards: ${perInteraction(full.labelStages, TRACED_KEYS)}`);
   console.log(`  reference: ${perInteraction(bare.labelStages, TRACED_KEYS)}`);
 }
 
