@@ -1,5 +1,6 @@
 #include "core/asset_prefetch.hpp"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <array>
@@ -92,6 +93,8 @@ void AssetPrefetch::run(const std::vector<std::string>& paths) {
         if (const auto slot = files_.find(path); slot != files_.end()) slot->second = {true, std::move(bytes)};
         ready_.notify_all();
     }
+    // This thread's heap would keep the pages its decompression freed for the process's life.
+    ::malloc_trim(0);
 }
 
 std::optional<std::string> AssetPrefetch::take(std::string_view path) {
