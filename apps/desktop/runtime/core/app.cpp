@@ -107,9 +107,22 @@ Status App::start(bool automation) {
         const std::string extra = facility->page_script();
         if (!extra.empty()) script += "\n;" + extra;
     }
+    prefetch_first_screen();
     BackendSettings settings{kScheme,          parts_.context.config.identifier, kBridgeHandler, std::move(script),
                              parts_.context.default_window_icon, automation};
     return parts_.backend->initialize(*this, std::move(settings));
+}
+
+void App::prefetch_first_screen() {
+    std::vector<std::string> files;
+    for (const WindowConfig& window : parts_.context.config.windows) {
+        if (!window.create) continue;
+        const std::string page = "/" + window.url.substr(0, window.url.find_first_of("?#"));
+        if (auto html = parts_.context.assets->get(page)) {
+            for (std::string& file : first_screen_files(*html, page)) files.push_back(std::move(file));
+        }
+    }
+    if (!files.empty()) prefetch_ = std::make_unique<AssetPrefetch>(*parts_.context.assets, std::move(files));
 }
 
 int App::run() { return parts_.backend->run(); }
@@ -139,7 +152,7 @@ void App::on_page_reset(const std::string& window_label) {
 }
 
 Result<AssetResponse> App::on_asset_request(std::string_view url_path) {
-    return serve_asset(*parts_.context.assets, url_path);
+    return serve_asset(*parts_.context.assets, url_path, prefetch_.get());
 }
 
 void App::focus_window(const std::string& label) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/asset_prefetch.hpp"
 #include "core/async_runtime.hpp"
 #include "core/backend.hpp"
 #include "core/context.hpp"
@@ -90,6 +91,8 @@ public:
 
 private:
     void dispatch(Invocation& call);
+    // Starts decompressing the files that the windows' pages ask for first.
+    void prefetch_first_screen();
 
     Parts parts_;
     std::string token_;
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<EventBus> events_;
     ResourceTable resources_;
     std::unique_ptr<AsyncRuntime> runtime_;
+    std::unique_ptr<AssetPrefetch> prefetch_;  // the first screen's files of the windows' pages
 };
 
 /// Puts an application together: facilities in order, managed state, set-up hook, command handler.
