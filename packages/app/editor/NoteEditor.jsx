@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef } from 'react';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import * as Y from 'yjs';
+import { afterNextPaint } from '../platform/after-next-paint.js';
 import { getNoteText } from '../workspace/notes/store.js';
 import { collaboratorPresence } from './collaborator-presence.js';
 import { bodyStartOf } from './front-matter/front-matter-body.js';
@@ -53,7 +54,10 @@ export function NoteEditor({ noteId, onViewReady, live = true, onNavigate, onTag
       editor.cancelBump();
       latest.current.onViewReady?.(null);
       viewRef.current = null;
-      editor.destroy();
+      // Out of the page at once, taken apart once the next frame is painted: leaving the notes for
+      // another view paints that view first.
+      editor.view.dom.remove();
+      afterNextPaint(editor.destroy);
     };
   }, [noteId]);
 

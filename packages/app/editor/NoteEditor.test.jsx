@@ -73,6 +73,18 @@ describe('NoteEditor', () => {
     expect(views).toEqual([view, null]);
   });
 
+  it('leaves the page at once on unmount and lets go of the note text once a frame is painted', () => {
+    const id = noteAt(T0, 'Bonjour');
+    let view;
+    mount({ noteId: id, onViewReady: (v) => (view = v ?? view) });
+    mounted.unmount();
+    expect(view.dom.isConnected).toBe(false);
+    // No frame is painted here: the wait for one ends after its fallback delay.
+    act(() => vi.advanceTimersByTime(1000));
+    act(() => getNoteText(id).insert(0, '> '));
+    expect(view.state.doc.toString()).toBe('Bonjour');
+  });
+
   it('builds nothing for a note without text', () => {
     const id = noteAt(T0, 'x');
     deleteNote(id);

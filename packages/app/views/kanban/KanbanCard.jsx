@@ -53,28 +53,26 @@ function KanbanCardBody({ card, columnColour, attrDrop, handlers, colId }) {
       >
         {card.done && DONE_MARK}
       </button>
-      <div className="kanban-card-main">
-        {card.labels.length > 0 && (
-          <div className="kanban-card-labels">
-            {card.labels.map((label, at) => (
-              <span
-                key={at}
-                className={oneLineClass('kanban-label kanban-attr', label.text, LABEL_FONT, LABEL_WIDTH)}
-                style={{ background: boardColour(label.color, UNKNOWN_LABEL_COLOUR) }}
-                title={`${label.text || 'étiquette'} — ${ADD_LABEL_HINT}`}
-                draggable
-                onDragStart={(event) => startAttributeDrag(event, { kind: 'label', label: { color: label.color, text: label.text } })}
-                onDragEnd={handlers.attributeDragEnd}
-              >
-                {label.text}
-              </span>
-            ))}
-          </div>
-        )}
-        <div className="kanban-card-title">{card.title}</div>
-        <KanbanCardMeta card={card} onOpenNote={handlers.onOpenNote} onAttrDragEnd={handlers.attributeDragEnd} />
-        {snippet && <div className="kanban-card-snippet">{snippet}</div>}
-      </div>
+      {card.labels.length > 0 && (
+        <div className="kanban-card-labels">
+          {card.labels.map((label, at) => (
+            <span
+              key={at}
+              className={oneLineClass('kanban-label kanban-attr', label.text, LABEL_FONT, LABEL_WIDTH)}
+              style={{ background: boardColour(label.color, UNKNOWN_LABEL_COLOUR) }}
+              title={`${label.text || 'étiquette'} — ${ADD_LABEL_HINT}`}
+              draggable
+              onDragStart={(event) => startAttributeDrag(event, { kind: 'label', label: { color: label.color, text: label.text } })}
+              onDragEnd={handlers.attributeDragEnd}
+            >
+              {label.text}
+            </span>
+          ))}
+        </div>
+      )}
+      <div className="kanban-card-title">{card.title}</div>
+      <KanbanCardMeta card={card} onOpenNote={handlers.onOpenNote} onAttrDragEnd={handlers.attributeDragEnd} />
+      {snippet && <div className="kanban-card-snippet">{snippet}</div>}
     </article>
   );
 }

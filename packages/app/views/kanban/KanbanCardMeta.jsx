@@ -11,6 +11,7 @@ const CHECK = <CheckIcon />;
 const LINK = <LinkIcon />;
 const COPY_DATE_HINT = 'glisser sur une autre carte pour copier la date';
 const LINK_NOTE_HINT = "glisser sur une autre carte pour l'y lier";
+// The date's and the note's text are one string after the icon: one text node to build and lay out.
 
 export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
   const note = card.noteId ? getNote(card.noteId) : null;
@@ -29,7 +30,8 @@ export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
           onDragStart={(event) => startAttributeDrag(event, { kind: 'due', value: card.due })}
           onDragEnd={onAttrDragEnd}
         >
-          {CALENDAR} {formatShortDate(card.due)}
+          {CALENDAR}
+          {` ${formatShortDate(card.due)}`}
         </span>
       )}
       {progress.total > 0 && (
@@ -50,7 +52,8 @@ export function KanbanCardMeta({ card, onOpenNote, onAttrDragEnd }) {
           onDragStart={(event) => startAttributeDrag(event, { kind: 'note', value: note.id })}
           onDragEnd={onAttrDragEnd}
         >
-          {LINK} {noteTitle}
+          {LINK}
+          {` ${noteTitle}`}
         </button>
       )}
     </div>
