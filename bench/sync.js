@@ -147,6 +147,19 @@ function connect(base, doc, token) {
   return new WebsocketProvider(base.replace(/^http/, 'ws').replace(/\/$/, ''), 'orvanne', doc, { params: { token }, WebSocketPolyfill: WebSocket, disableBc: true });
 }
 
+/** Resolves once `holds(doc)` is true: now, or after one of the document's transactions. */
+function whenHolds(doc, holds) {
+  if (holds(doc)) return Promise.resolve();
+  return new Promise((resolve) => {
+    const check = () => {
+      if (!holds(doc)) return;
+      doc.off('afterTransaction', check);
+      resolve();
+    };
+    doc.on('afterTransaction', check);
+  });
+}
+
 async function catchUp(served) {
   const source = new Y.Doc();
   source.transact(() => {
@@ -165,22 +178,20 @@ async function catchUp(served) {
   const holder = new Y.Doc();
   const reader = connect(served.url, holder, await desktopToken(served.url));
   await whenSynced(reader);
+  // The writer counts as synced once it has the relay's state, maybe before the relay has all of its
+  // own. Its notes came in one transaction, so the reader holds them all once it holds the last
+  // changed one (the room also keeps the pages' notes of the first measure).
+  const last = `n${(CHANGED - 1) * 97}`;
+  await whenHolds(holder, (doc) => doc.getMap('contents').has(last));
   reader.disconnect();
   source.transact(() => {
     for (let i = 0; i < CHANGED; i += 1) source.getMap('contents').get(`n${i * 97}`).insert(0, 'modifié ');
   });
-  const last = holder.getMap('contents').get(`n${(CHANGED - 1) * 97}`);
   const started = performance.now();
-  const done = new Promise((resolve) => {
-    const check = () => {
-      if (!last.toString().startsWith('modifié ')) return;
-      holder.off('afterTransaction', check);
-      resolve(performance.now() - started);
-    };
-    holder.on('afterTransaction', check);
-  });
+  const done = whenHolds(holder, (doc) => doc.getMap('contents').get(last)?.toString().startsWith('modifié ') === true);
   reader.connect();
-  const ms = await done;
+  await done;
+  const ms = performance.now() - started;
   writer.destroy();
   reader.destroy();
   // Each provider's awareness keeps its timer until its document is destroyed.
