@@ -29,48 +29,26 @@ function decorateBlock(doc, from, to, out) {
   out.push(Decoration.widget({ widget: new CodeLanguagePicker(word, wordFrom, wordTo), side: 1 }).range(first.from));
 }
 
-/**
- * Walks `tree` between `from` and `to` for fenced code blocks, pushing their ranges relative to its
- * start to `out`. With `kept` (a WeakMap), a node inside with a tree of its own gives the fences
- * kept for that tree, found in a walk of its own the first time.
- */
-function fencesIn(tree, out, kept, from = 0, to = tree.length) {
-  tree.iterate({
-    from,
-    to,
-    enter(node) {
-      if (node.name === 'FencedCode') {
-        out.push({ from: node.from, to: node.to });
+/** The ranges of the fenced code blocks that reach the view's visible ranges, in document order. */
+function visibleFences({ state, visibleRanges }) {
+  const tree = syntaxTree(state);
+  const fences = [];
+  const seen = new Set();
+  for (const { from, to } of visibleRanges) {
+    tree.iterate({
+      from,
+      to,
+      enter(node) {
+        if (node.name !== 'FencedCode') return FENCELESS_BLOCKS.has(node.name) ? false : undefined;
+        if (!seen.has(node.from)) {
+          seen.add(node.from);
+          fences.push({ from: node.from, to: node.to });
+        }
         return false;
-      }
-      if (FENCELESS_BLOCKS.has(node.name)) return false;
-      const own = kept && node.tree !== tree ? node.tree : null;
-      if (!own) return undefined;
-      let inside = kept.get(own);
-      if (!inside) {
-        inside = fencesIn(own, [], null);
-        kept.set(own, inside);
-      }
-      for (const fence of inside) out.push({ from: node.from + fence.from, to: node.from + fence.to });
-      return false;
-    },
-  });
-  return out;
-}
-
-/**
- * The ranges of the fenced code blocks that reach the view's visible ranges, in document order,
- * found in one walk from the first range to the last. `kept` (a WeakMap), when given, holds the
- * fences of the note's blocks by their tree, which the incremental parse hands on unchanged when
- * an edit lies elsewhere: a keystroke looks again only into the blocks it touched.
- */
-function visibleFences({ state, visibleRanges }, kept = null) {
-  if (visibleRanges.length === 0) return [];
-  const from = visibleRanges[0].from;
-  const to = visibleRanges[visibleRanges.length - 1].to;
-  const found = fencesIn(syntaxTree(state), [], kept, from, to);
-  // A range's walk takes in the nodes that end or start at its edges: so does this test.
-  return found.filter((fence) => visibleRanges.some((range) => fence.from <= range.to && fence.to >= range.from));
+      },
+    });
+  }
+  return fences;
 }
 
 function fenceDecorations(doc, fences) {
@@ -79,12 +57,9 @@ function fenceDecorations(doc, fences) {
   return Decoration.set(out, true);
 }
 
-/**
- * Line tints and language pickers of the fenced code blocks in the view's visible ranges; `kept`
- * as `visibleFences` takes it.
- */
-export function buildCodeBlockDecorations(view, kept = null) {
-  return fenceDecorations(view.state.doc, visibleFences(view, kept));
+/** Line tints and language pickers of the fenced code blocks in the view's visible ranges. */
+export function buildCodeBlockDecorations(view) {
+  return fenceDecorations(view.state.doc, visibleFences(view));
 }
 
 /** Whether `now` are the fences `before` moved by `changes`, none of them touched. */
@@ -101,14 +76,13 @@ function onlyMoved(before, now, changes) {
 export const codeBlockDecorations = ViewPlugin.fromClass(
   class {
     constructor(view) {
-      this.kept = new WeakMap();
-      this.fences = visibleFences(view, this.kept);
+      this.fences = visibleFences(view);
       this.decorations = fenceDecorations(view.state.doc, this.fences);
     }
 
     update(update) {
       if (!update.docChanged && !update.viewportChanged && syntaxTree(update.startState) === syntaxTree(update.state)) return;
-      const fences = visibleFences(update.view, this.kept);
+      const fences = visibleFences(update.view);
       if (onlyMoved(this.fences, fences, update.changes)) this.decorations = this.decorations.map(update.changes);
       else this.decorations = fenceDecorations(update.state.doc, fences);
       this.fences = fences;

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { EditorState } from '@codemirror/state';
-import { ensureSyntaxTree, syntaxTree } from '@codemirror/language';
+import { ensureSyntaxTree } from '@codemirror/language';
 import { EditorView } from '@codemirror/view';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -64,7 +64,7 @@ describe('the code-block decorations of an editor being typed in', () => {
   const DOC = ['avant', '```js', 'x', '```', '', '- point', '  ```py', '  y', '  ```', '', 'milieu', '~~~', 'z', '~~~', 'fin'].join('\n');
   const at = (text) => DOC.indexOf(text);
 
-  const EDITS = [
+  it.each([
     ['typing above the fences', () => ({ from: 0, insert: 'abc' })],
     ['typing at the end of the line before a fence', (doc) => ({ from: doc.indexOf('\n```js'), insert: ' suite' })],
     ['typing inside a fence', (doc) => ({ from: doc.indexOf('x'), insert: 'yz' })],
@@ -75,42 +75,13 @@ describe('the code-block decorations of an editor being typed in', () => {
     ['a new fence opened between two others', (doc) => ({ from: doc.indexOf('milieu'), insert: '```\n' })],
     ['a closing fence removed', (doc) => ({ from: doc.lastIndexOf('~~~'), to: doc.lastIndexOf('~~~') + 3 })],
     ['typing in the text after the fences', (doc) => ({ from: doc.length, insert: ' et plus' })],
-  ];
-
-  it.each(EDITS)('draws after %s what a fresh build gives', (_, edit) => {
+  ])('draws after %s what a fresh build gives', (_, edit) => {
     view = new EditorView({
       state: EditorState.create({ doc: DOC, extensions: [markdown({ base: markdownLanguage }), codeBlockDecorations] }),
       parent: document.body,
     });
     view.dispatch({ changes: edit(view.state.doc.toString()) });
     expect(drawn(view.plugin(codeBlockDecorations).decorations, view.state.doc)).toEqual(drawn(buildCodeBlockDecorations(view), view.state.doc));
-  });
-
-  // In a long note the blocks come in trees of their own, whose fences are kept across edits.
-  it.each(EDITS)('finds in the middle of a long note after %s the fences of a fresh walk', (_, edit) => {
-    // Lists of two lengths, so that a list's fence lies elsewhere in the next one.
-    const copies = Array.from({ length: 40 }, (_, i) => (i % 2 ? DOC.replace('- point', '- point\n- autre') : DOC));
-    const middle = copies.slice(0, 20).join('\n\n').length + 2;
-    const parsed = (state) => {
-      ensureSyntaxTree(state, state.doc.length, 60_000);
-      return state.update({}).state;
-    };
-    // Ranges around rendered blocks, one of them ending on a fence's first line.
-    const screen = (state) => {
-      const fence = state.doc.sliceString(0).indexOf('```py', middle);
-      return { state, visibleRanges: [{ from: middle - 300, to: middle + 20 }, { from: middle + 40, to: fence }, { from: fence + 60, to: middle + 900 }] };
-    };
-    let state = parsed(EditorState.create({ doc: copies.join('\n\n'), extensions: markdown({ base: markdownLanguage }) }));
-    expect(syntaxTree(state).topNode.childAfter(middle).tree).not.toBeNull();
-    const kept = new WeakMap();
-    buildCodeBlockDecorations(screen(state), kept);
-    for (let i = 0; i < 3; i += 1) {
-      const { from, to, insert } = edit(state.doc.sliceString(middle));
-      state = parsed(state.update({ changes: { from: middle + from, to: to === undefined ? undefined : middle + to, insert } }).state);
-      const found = drawn(buildCodeBlockDecorations(screen(state), kept), state.doc);
-      expect(found.length).toBeGreaterThan(0);
-      expect(found).toEqual(drawn(buildCodeBlockDecorations(screen(state)), state.doc));
-    }
   });
 
   it('keeps drawing the fences while text is typed above them one key at a time', () => {
