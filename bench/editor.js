@@ -31,7 +31,8 @@ const PART = process.argv[2];
 const AT_END = process.argv.includes('end');
 const LINES = 5000;
 const KEYSTROKES = 500;
-const CARET_MOVES = 20;
+// Half of the moves go to the end, half to the start: enough of each for a median of its own.
+const CARET_MOVES = 100;
 const ROUNDS = 5;
 const WARM_UP_KEYS = 10;
 // Keystrokes and caret moves traced after the last round's, for where the main thread spends them.
@@ -122,7 +123,7 @@ function linkLines(size, blank) {
 
 // The aims: a keystroke's median in a long paragraph, and a keystroke's median, p99 and p99 over the bare editor's in the note.
 const LONG_AIM = 50;
-const NOTE_AIM = { median: 16, p99: 33, p99Ratio: 1.3 };
+const NOTE_AIM = { median: 16, p99: 33, p99Ratio: 1.3, moveRatio: 1.3 };
 
 const LONG_TEXTS = [
   { label: 'one line of 200,000 characters with inline marks', text: () => longLine(200_000), aim: LONG_AIM },
@@ -219,6 +220,8 @@ function report(results, text, load) {
     p99: percentile(r.keystrokes, 99),
     work: median(r.work),
     move: median(r.moves),
+    toEnd: median(r.moves.filter((_, i) => i % 2 === 0)),
+    toStart: median(r.moves.filter((_, i) => i % 2 === 1)),
   });
   const base = figures(results.bare);
   const ms = (v) => `${v.toFixed(1)} ms`;
@@ -239,6 +242,11 @@ function report(results, text, load) {
       row([label, cell(mode, f.median, base.median), cell(mode, f.p99, base.p99), cell(mode, f.work, base.work), cell(mode, f.move, base.move)]) + note,
     );
   }
+  console.log('caret move median by direction: Ctrl+End, Ctrl+Home');
+  for (const { mode, label } of MODES) {
+    const f = figures(results[mode]);
+    console.log(`${label.padEnd(widths[0])} ${cell(mode, f.toEnd, base.toEnd).padEnd(widths[1])} ${cell(mode, f.toStart, base.toStart)}`);
+  }
   console.log(`main thread per keystroke (${TRACED_KEYS} traced) and per caret move (${TRACED_MOVES}), in ms: script, then style to layerize as CPU time`);
   for (const { mode, label } of MODES) {
     const r = results[mode];
@@ -249,6 +257,9 @@ function report(results, text, load) {
   const met = f.median < NOTE_AIM.median && f.p99 < NOTE_AIM.p99 && f.p99 <= NOTE_AIM.p99Ratio * base.p99;
   console.log(
     `aim for the note editor: median < ${NOTE_AIM.median} ms, p99 < ${NOTE_AIM.p99} ms and at most ${NOTE_AIM.p99Ratio}x the bare editor's p99: ${met ? 'met' : 'missed'}`,
+  );
+  console.log(
+    `aim for its caret move: at most ${NOTE_AIM.moveRatio}x the bare editor's: ${f.move <= NOTE_AIM.moveRatio * base.move ? 'met' : 'missed'}`,
   );
 }
 
