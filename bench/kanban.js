@@ -21,11 +21,12 @@ import { perInteraction, traceBusyTime, traceMainThread } from './support/main-t
 const COLUMNS = 50;
 const CARDS_PER_COLUMN = 100;
 const RENDERS = 20;
-const DRAGS = 60;
+// At least 100 of each, so that the 99th percentile is not simply the slowest one.
+const DRAGS = 200;
 const TRACED_RENDERS = 5;
 const TRACED_DRAGS = 20;
 const BUSY_RENDERS = 10;
-const BUSY_DRAGS = 40;
+const BUSY_DRAGS = 100;
 
 function openKanbanView() {
   localStorage.setItem('orvanne.view', 'kanban');
