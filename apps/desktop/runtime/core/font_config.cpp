@@ -49,14 +49,35 @@ std::string exact_family_font_config(const std::vector<std::string>& families) {
     return text + "</fontconfig>\n";
 }
 
+std::vector<std::string> families_without_strong_aliases(const std::vector<std::string>& families, FcConfig* config) {
+    std::vector<std::string> kept;
+    for (const std::string& family : families) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) continue;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        bool strong = !FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcValue value;
+        FcValueBinding binding;
+        for (int i = 1; !strong && FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i)
+            strong = binding != FcValueBindingWeak;
+        FcPatternDestroy(pattern);
+        if (!strong) kept.push_back(family);
+    }
+    return kept;
+}
+
 bool use_exact_family_font_config(const std::vector<std::string>& families, const std::filesystem::path& file) {
-    if (families.empty() || std::getenv(kFontConfigVariable)) return false;
+    if (std::getenv(kFontConfigVariable)) return false;
+    // The program's own processes read the system's configuration anyway (GTK's text): loading it
+    // here only brings that forward, before FONTCONFIG_FILE names the new one.
+    const std::vector<std::string> named = families_without_strong_aliases(families, nullptr);
+    if (named.empty()) return false;
     // Written aside and renamed: another instance's processes may be reading the file.
     std::filesystem::path partial = file;
     partial += ".part" + std::to_string(::getpid());
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << exact_family_font_config(families);
+        out << exact_family_font_config(named);
         if (!out.flush()) return false;
     }
     std::error_code error;

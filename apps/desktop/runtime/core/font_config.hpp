@@ -1,4 +1,6 @@
 #pragma once
+#include <fontconfig/fontconfig.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +15,12 @@ namespace orvanne::runtime {
 /// character's fallback (they carry a character set) keep the system's list.
 std::string exact_family_font_config(const std::vector<std::string>& families);
 
-/// Writes that configuration to `file` and names it in FONTCONFIG_FILE for this program's start
+/// Of `families`, those whose lookup `config` (the current configuration when null) leaves with
+/// weak names only after the name itself: for a name with a strong alias (a rule of the system or
+/// the user), the alias may be the font drawn, so that name keeps the system's list.
+std::vector<std::string> families_without_strong_aliases(const std::vector<std::string>& families, FcConfig* config);
+
+/// Writes that configuration, for those of `families` without strong aliases, to `file` and names it in FONTCONFIG_FILE for this program's start
 /// and WebKit's processes; does nothing when the user set FONTCONFIG_FILE. Answers whether it did.
 bool use_exact_family_font_config(const std::vector<std::string>& families, const std::filesystem::path& file);
 

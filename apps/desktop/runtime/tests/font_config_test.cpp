@@ -13,6 +13,7 @@
 #include "support/temp_dir.hpp"
 
 using orvanne::runtime::exact_family_font_config;
+using orvanne::runtime::families_without_strong_aliases;
 using orvanne::runtime::use_exact_family_font_config;
 using orvanne::runtime::testing::TempDir;
 
@@ -80,6 +81,22 @@ TEST(FontConfig, OtherFamiliesAndCharacterFallbacksKeepTheSystemsFamilies) {
                   families_after(system.get(), lookup.family, lookup.with_charset))
             << lookup.family << (lookup.with_charset ? " with a character" : "");
     }
+}
+
+TEST(FontConfig, ANameWithAStrongAliasKeepsTheSystemsList) {
+    // A user's rule making a face stand for one of the names: that face may be the one drawn.
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+        "  <include ignore_missing=\"no\">fonts.conf</include>\n"
+        "  <alias binding=\"strong\"><family>Absent Grotesk Pro</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
+        "  <alias binding=\"same\"><family>Serif &amp; Co</family><accept><family>DejaVu Serif</family></accept></alias>\n"
+        "</fontconfig>\n";
+    Config aliased(FcConfigCreate());
+    ASSERT_TRUE(FcConfigParseAndLoadFromMemory(aliased.get(), reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue));
+    EXPECT_EQ(families_without_strong_aliases(kNamed, aliased.get()), std::vector<std::string>{"absent-grotesk"});
+    const Config system = system_config();
+    EXPECT_EQ(families_without_strong_aliases(kNamed, system.get()), kNamed);
+    EXPECT_TRUE(families_without_strong_aliases({"Helvetica"}, system.get()).empty()) << "Helvetica has its metric aliases";
 }
 
 TEST(FontConfig, TheConfigurationIsNamedForWebKitUnlessTheUserNamedOne) {
