@@ -35,7 +35,7 @@ bool automation_requested(int argc, char** argv) {
 
 int run_application(int argc, char** argv) {
     runtime::trace_start("main");
-    // Before any other thread reads the environment, and before GTK and WebKit load fontconfig.
+    // Before any other thread reads the environment, and before WebKit starts its processes.
     use_page_font_config();
     auto backend = runtime::make_gtk_backend();
     auto dialogs = std::make_unique<runtime::DialogFacility>();
