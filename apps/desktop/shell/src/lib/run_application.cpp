@@ -15,6 +15,7 @@
 #include "lib/fatal_report.hpp"
 #include "lib/invoke_handler.hpp"
 #include "lib/launch_files.hpp"
+#include "lib/page_fonts.hpp"
 #include "lib/pending_open.hpp"
 
 namespace orvanne::shell {
@@ -34,6 +35,8 @@ bool automation_requested(int argc, char** argv) {
 
 int run_application(int argc, char** argv) {
     runtime::trace_start("main");
+    // Before any other thread reads the environment, and before WebKit starts its processes.
+    use_page_font_config();
     auto backend = runtime::make_gtk_backend();
     auto dialogs = std::make_unique<runtime::DialogFacility>();
     dialogs->set_presenter(runtime::make_gtk_dialog_presenter(*backend));
