@@ -12,9 +12,11 @@
 // and CodeMirror without a language with lines wrapped: what drawing the text alone costs.
 // The editors take turns over several rounds, so that a busy machine weighs on all alike. Builds a
 // small page with Vite into a temporary folder. Prints figures; each is followed by its ratio to
-// the bare editor's measured in the same run. After the note's last round, more keystrokes and
-// caret moves are traced: where each editor's main thread spends them (script, style, layout,
-// paint), figures that a busy machine sways less than the times.
+// the bare editor's measured in the same run. For the note, each editor's slowest 1% of the
+// keystrokes are listed with those that had a scroll before their frame (a line wrapped onto a
+// row below the screen), beside all keystrokes with one. After the note's last round, more
+// keystrokes and caret moves are traced: where each editor's main thread spends them (script,
+// style, layout, paint), figures that a busy machine sways less than the times.
 // Run from the repository root: node bench/editor.js [note | long] [end] (one part only when named;
 // "end" types at the end of the note instead of its middle)
 import fs from 'node:fs/promises';
@@ -187,10 +189,11 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
   else await page.evaluate((pos) => window.bench.caretAt(pos), caret);
   for (let i = 0; i < WARM_UP_KEYS + keys; i += 1) {
     await press(page, i);
-    const [painted, work] = await page.evaluate(() => window.bench.lastSample());
+    const [painted, work, scrolled] = await page.evaluate(() => window.bench.lastSample());
     if (i >= WARM_UP_KEYS) {
       result.keystrokes.push(painted);
       result.work.push(work);
+      result.scrolled.push(scrolled);
     }
   }
   if (moves === 0) {
@@ -212,6 +215,15 @@ async function round(context, url, mode, text, keys, moves, result, caret = null
     result.moveStages = await traced(page, TRACED_MOVES, move);
   }
   await page.close();
+}
+
+/** The keystrokes from the 99th percentile up, slowest first: { ms, scrolled }. */
+function slowestKeys(r) {
+  const p99 = percentile(r.keystrokes, 99);
+  return r.keystrokes
+    .map((ms, i) => ({ ms, scrolled: r.scrolled[i] }))
+    .filter((key) => key.ms >= p99)
+    .sort((a, b) => b.ms - a.ms);
 }
 
 function report(results, text, load) {
@@ -246,6 +258,20 @@ function report(results, text, load) {
   for (const { mode, label } of MODES) {
     const f = figures(results[mode]);
     console.log(`${label.padEnd(widths[0])} ${cell(mode, f.toEnd, base.toEnd).padEnd(widths[1])} ${cell(mode, f.toStart, base.toStart)}`);
+  }
+  console.log(
+    'the slowest 1% of the keystrokes (from the p99 up), those among them with a scroll before their frame (a line wrapped onto a row below the screen), and all keystrokes with one:',
+  );
+  for (const { mode, label } of MODES) {
+    const r = results[mode];
+    const slowest = slowestKeys(r);
+    const times = (keys) => keys.map((ms) => ms.toFixed(1)).join(', ') || 'none';
+    const scrolledAmong = slowest.filter((key) => key.scrolled).map((key) => key.ms);
+    const scrolled = r.keystrokes.filter((_, i) => r.scrolled[i]);
+    const all = scrolled.length ? `${scrolled.length}, median ${ms(median(scrolled))}` : '0';
+    console.log(
+      `${label.padEnd(widths[0])} ${slowest.length} keys: ${times(slowest.map((key) => key.ms))} ms; scrolled: ${scrolledAmong.length} (${times(scrolledAmong)}); all scrolled: ${all}`,
+    );
   }
   console.log(`main thread per keystroke (${TRACED_KEYS} traced) and per caret move (${TRACED_MOVES}), in ms: script, then style to layerize as CPU time`);
   for (const { mode, label } of MODES) {
@@ -284,7 +310,7 @@ function reportLong({ label, aim }, text, results) {
 async function longParagraphs(context, url) {
   for (const long of LONG_TEXTS) {
     const text = long.text();
-    const results = Object.fromEntries(LONG_MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
+    const results = Object.fromEntries(LONG_MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [], scrolled: [] }]));
     for (let r = 0; r < LONG_ROUNDS; r += 1) {
       for (const { mode } of LONG_MODES) {
         await round(context, url, mode, text, LONG_KEYSTROKES / LONG_ROUNDS, 0, results[mode], middleOf(text));
@@ -306,7 +332,7 @@ async function main() {
     args: CHROMIUM_FLAGS,
     viewport: { width: 1280, height: 800 },
   });
-  const results = Object.fromEntries(MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [] }]));
+  const results = Object.fromEntries(MODES.map(({ mode }) => [mode, { keystrokes: [], work: [], moves: [], scrolled: [] }]));
   const loadBefore = os.loadavg()[0];
   try {
     if (PART !== 'long') {

@@ -38,6 +38,10 @@ const samples = [];
 const work = [];
 let pending = null;
 let keyTime = -1;
+// Whether something scrolled between the last key event and its painted frame (a line wrapped onto
+// a row below the screen, say): the census of the slowest keystrokes.
+let scrolled = false;
+const scrolls = [];
 
 /** Resolves after the next frame has been painted. */
 const afterPaint = () =>
@@ -54,12 +58,21 @@ window.addEventListener(
   (event) => {
     const start = event.timeStamp;
     keyTime = start;
+    scrolled = false;
     pending = afterPaint().then((end) => {
       samples.push(end - start);
+      scrolls.push(scrolled);
       pending = null;
     });
   },
   true,
+);
+document.addEventListener(
+  'scroll',
+  () => {
+    scrolled = true;
+  },
+  { capture: true, passive: true },
 );
 
 function mountNoteEditor(text, live) {
@@ -112,10 +125,13 @@ window.bench = {
     view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
     for (let i = 0; i < 5; i += 1) await afterPaint();
   },
-  /** Waits for the frame after the last key event; answers [key to painted frame, key to the editor's update done]. */
+  /**
+   * Waits for the frame after the last key event; answers [key to painted frame, key to the
+   * editor's update done, whether something scrolled in between].
+   */
   async lastSample() {
     if (pending) await pending;
-    return [samples[samples.length - 1], work[work.length - 1]];
+    return [samples[samples.length - 1], work[work.length - 1], scrolls[scrolls.length - 1]];
   },
   caret: () => view.state.selection.main.head,
   caretLine: () => view.state.doc.lineAt(view.state.selection.main.head).number,
