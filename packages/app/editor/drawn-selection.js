@@ -35,15 +35,19 @@ function gatedRules(background) {
 
 const rangeIn = (state) => state.selection.ranges.some((range) => !range.empty);
 
+// From the selection's ends: its `isCollapsed` brings the page's style and layout up to date first,
+// which each caret move paid in its `selectionchange`.
+const collapsed = (selection) => !selection || (selection.anchorNode === selection.focusNode && selection.anchorOffset === selection.focusOffset);
+
 /** Whether the page holds a selected range: the browser's own ranges, which the editor learns of late. */
 const nativeRange = ViewPlugin.fromClass(
   class {
     constructor(view) {
       this.view = view;
       this.document = view.dom.ownerDocument;
-      this.selected = !(this.document.getSelection()?.isCollapsed ?? true);
+      this.selected = !collapsed(this.document.getSelection());
       this.onStart = () => this.set(true);
-      this.onChange = () => this.set(!(this.document.getSelection()?.isCollapsed ?? true));
+      this.onChange = () => this.set(!collapsed(this.document.getSelection()));
       this.document.addEventListener('selectstart', this.onStart, true);
       this.document.addEventListener('selectionchange', this.onChange);
     }
