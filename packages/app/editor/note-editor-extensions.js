@@ -4,6 +4,7 @@ import { indentUnit } from '@codemirror/language';
 import {
   EditorView,
   crosshairCursor,
+  drawSelection,
   dropCursor,
   highlightActiveLine,
   placeholder,
@@ -15,7 +16,6 @@ import { blockHandle } from './block-handle/block-handle.js';
 import { caretBlink } from './caret-blink.js';
 import { clipboardHandlers } from './clipboard-handlers.js';
 import { codeBlockDecorations } from './code-blocks/code-block-decorations.js';
-import { drawnSelection } from './drawn-selection.js';
 import { editorCompletion } from './editor-completion.js';
 import { editorHighlightStyle } from './editor-highlight-style.js';
 import { editorKeymap } from './editor-keymap.js';
@@ -63,7 +63,7 @@ export function noteEditorExtensions({ ytext, awareness, undoManager, live, call
     blockHandle,
     editorTheme,
     EditorView.lineWrapping,
-    drawnSelection(),
+    drawSelection(),
     caretBlink,
     dropCursor(),
     rectangularSelection(),
