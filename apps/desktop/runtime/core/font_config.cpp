@@ -1,11 +1,8 @@
 #include "core/font_config.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
 
+#include "core/fs_ops.hpp"
 #include "core/start_environment.hpp"
 
 namespace orvanne::runtime {
@@ -72,20 +69,8 @@ bool use_exact_family_font_config(const std::vector<std::string>& families, cons
     // here only brings that forward, before FONTCONFIG_FILE names the new one.
     const std::vector<std::string> named = families_without_strong_aliases(families, nullptr);
     if (named.empty()) return false;
-    // Written aside and renamed: another instance's processes may be reading the file.
-    std::filesystem::path partial = file;
-    partial += ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << exact_family_font_config(named);
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
+    // Replaced whole: another instance's processes may be reading the file.
+    if (!fsops::write_file(file, exact_family_font_config(named))) return false;
     return set_start_variable(kFontConfigVariable, file.string());
 }
 
